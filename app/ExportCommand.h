@@ -1,0 +1,37 @@
+#pragma once
+// The Export command: what the grid shows, in the grid's order and with its shown columns,
+// written by the main window's exporter of the chosen format, or the whole catalogue
+// database copied for the DB format.
+
+#include "app/ExportDialog.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+class CDataGridCtrl;
+class CWnd;
+class logger;
+namespace config {
+class settings;
+}
+namespace data {
+class data_exporter;
+}
+namespace fs {
+class file_archive;
+}
+
+// Indexed by export_format; there is no exporter for the DB format.
+using exporter_table = std::array<std::unique_ptr<data::data_exporter>, 4>;
+
+// The three exporters, each with its file name from the settings.
+exporter_table make_exporters(config::settings& store);
+
+// Shows the dialog and exports what was chosen; false when cancelled or nothing was written.
+bool run_export_command(CWnd* parent, CDataGridCtrl& grid, const exporter_table& exporters,
+                        fs::file_archive& catalogue, const std::string& database_file, logger& log);
+
+// "Export completed" is logged only when the file was written; every failure is one ERROR line.
+bool export_grid(const export_options& options, CDataGridCtrl& grid, const exporter_table& exporters,
+                 fs::file_archive& catalogue, const std::string& database_file, logger& log);
