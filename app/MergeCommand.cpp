@@ -245,9 +245,9 @@ fs::file_archive::before_copy merge_command::prepare_rule(int direction, conflic
     const bool keep_old = direction != both && setting == conflict_rule::rename;
     const bool log_copy = direction == both || setting != conflict_rule::force;
     return [this, keep_old, log_copy](const bfs::path& source, const bfs::path& target, bool replacing,
-                                      std::string& error, int& code) {
+                                      std::string& error, int& code, bfs::path& old_version) {
         if (replacing)
-            return !keep_old || keep_old_version(target, error, code);
+            return !keep_old || keep_old_version(target, error, code, old_version);
         if (log_copy)
             host_.log_line("Copy " + source.string() + " to " + target.string() + "\n");
         return true;
@@ -476,7 +476,7 @@ bool merge_command::refuse_stale_table(const std::string& command)
     return true;
 }
 
-bool merge_command::keep_old_version(const bfs::path& file, std::string& error, int& code)
+bool merge_command::keep_old_version(const bfs::path& file, std::string& error, int& code, bfs::path& old_version)
 {
     try {
         const std::time_t now = std::time(nullptr);
@@ -486,7 +486,10 @@ bool merge_command::keep_old_version(const bfs::path& file, std::string& error, 
             host_.log_line("Copy " + file.string() + " to " + copy.string() + "\n");
             return true;
         }
-        return copy_old_version(file, copy, error, code);
+        if (!copy_old_version(file, copy, error, code))
+            return false;
+        old_version = copy;
+        return true;
     } catch (const std::exception& failure) {
         error = "Unable to keep the old version of " + file.string() + ": " + failure.what();
         code = 0;

@@ -106,7 +106,8 @@ private:
     // What a rule does once the catalogue has let a copy through: the keep-old copy of a file
     // about to be replaced (Rename one way), the copy line of a file copied where none was.
     fs::file_archive::before_copy prepare_rule(int direction, settings_keys::conflict_rule conflict_setting);
-    bool keep_old_version(const boost::filesystem::path& file, std::string& error /*out*/, int& code /*out*/);
+    bool keep_old_version(const boost::filesystem::path& file, std::string& error /*out*/, int& code /*out*/,
+                          boost::filesystem::path& old_version /*out*/);
     // The copy from whichever side holds the file, when only one does; 0 when neither.
     static int one_sided_copy(bool main_exists, bool backup_exists);
     void log_errors(const std::string& lines);

@@ -29,6 +29,8 @@
 
 namespace fs {
 
+class record_place_watch;
+
 class copy_record {
 public:
     // What removing the leftovers of processes no longer running did.
@@ -108,9 +110,11 @@ private:
         std::size_t line_at { 0 };
     };
 
-    class place_watch;
 
+    // Writes a new record naming every entry, in place of the one it holds, if any.
     bool open();
+    // A record lost from its path is written again, naming every entry not settled.
+    bool write_again();
     bool append(const std::string& lines);
     // Writes the note of `found` for the temporary named last.
     bool write_note(const file_identity& found);
@@ -127,14 +131,12 @@ private:
     // The record's file as made, to tell whether its path still leads to it.
     file_identity identity_;
     // Tells when the record's path needs looking at: always, while it is not `watching_`.
-    std::unique_ptr<place_watch> watch_;
+    std::unique_ptr<record_place_watch> watch_;
     std::atomic<bool> watching_ { false };
     // Something happened to it, or it was found away from its path and not written again yet: it
     // is looked at, each time until it is in place.
     std::atomic<bool> suspect_ { false };
     std::mutex place_mutex_;
-    // Records that lost their path, held (and locked) until what they name is in place or gone.
-    std::vector<std::unique_ptr<descriptor>> displaced_;
     std::size_t size_ { 0 };
     // What it held when made: the temporaries it carried over.
     std::size_t opened_size_ { 0 };
@@ -148,33 +150,6 @@ private:
     int error_ { 0 };
     std::map<std::string, std::string> real_folders_;
     std::vector<entry> kept_;
-};
-
-// What the records in a folder name, for the walk and for a merge clearing a folder of leftovers:
-// a temporary a record names belongs to a running process's copy, or is a leftover that could not
-// be removed; neither is a user's file, nor theirs to remove. Safe to ask from several threads.
-class copies_in_flight {
-public:
-    explicit copies_in_flight(std::string folder);
-    ~copies_in_flight();
-    copies_in_flight(const copies_in_flight&) = delete;
-    copies_in_flight& operator=(const copies_in_flight&) = delete;
-
-    // Whether a record names `file`, found under `name`, a name of the temporaries' form. What
-    // the records gained since they were last read is read first when none names it yet.
-    bool names(const std::string& name, const file_identity& file);
-
-private:
-    struct record;
-
-    bool named(const std::string& name, const file_identity& file) const;
-    // Reads new records and new lines; false when there was nothing new.
-    bool read_changes();
-
-    std::mutex mutex_;
-    std::string folder_;
-    // By the record's path.
-    std::map<std::string, std::unique_ptr<record>> records_;
 };
 
 } // namespace fs

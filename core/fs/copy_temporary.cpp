@@ -1,5 +1,6 @@
 #include "core/fs/copy_temporary.h"
 
+#include "core/fs/copies_in_flight.h"
 #include "core/fs/copy_record.h"
 #include "core/fs/file_content.h"
 
@@ -31,9 +32,9 @@ bool suffix_letter(char c)
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-void mark_temporary(int handle, const std::string& name, int flags)
+bool mark_temporary(int handle, const std::string& name, int flags)
 {
-    ::fsetxattr(handle, mark, name.data(), name.size(), flags);
+    return ::fsetxattr(handle, mark, name.data(), name.size(), flags) == 0;
 }
 
 // An unnamed file in `folder`, or -1 where the file system has none.
@@ -43,12 +44,12 @@ int unnamed_file(const boost::filesystem::path& folder)
 }
 
 // The temporary as a new file, marked at once: -1 with errno.
-int create_named(const boost::filesystem::path& temporary)
+int create_named(const boost::filesystem::path& temporary, bool& marked /*out*/)
 {
     const int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (handle >= 0) {
         report_copy_step(copy_step::named);
-        mark_temporary(handle, temporary.filename().string(), XATTR_CREATE);
+        marked = mark_temporary(handle, temporary.filename().string(), XATTR_CREATE);
     }
     return handle;
 }
@@ -56,9 +57,9 @@ int create_named(const boost::filesystem::path& temporary)
 // The unnamed file, marked, linked under the temporary's name: -1 with errno. Where it can't be
 // linked (no /proc to link it from, a file system that refuses), the temporary is a new file, and
 // so are those that follow; the record covers the moment before its mark.
-int name_unnamed(descriptor& unnamed, const boost::filesystem::path& temporary)
+int name_unnamed(descriptor& unnamed, const boost::filesystem::path& temporary, bool& marked /*out*/)
 {
-    mark_temporary(unnamed.get(), temporary.filename().string(), 0);
+    marked = mark_temporary(unnamed.get(), temporary.filename().string(), 0);
     const std::string unnamed_path = "/proc/self/fd/" + std::to_string(unnamed.get());
     if (::linkat(AT_FDCWD, unnamed_path.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         report_copy_step(copy_step::named);
@@ -67,7 +68,7 @@ int name_unnamed(descriptor& unnamed, const boost::filesystem::path& temporary)
     if (errno == EEXIST)
         return -1;
     unnamed.reset();
-    return create_named(temporary);
+    return create_named(temporary, marked);
 }
 
 std::string file_name_of(const std::string& path)
@@ -126,8 +127,9 @@ bool is_own_copy_temporary(const std::string& file)
 }
 
 int create_copy_temporary(const boost::filesystem::path& target, boost::filesystem::path& temporary,
-                          copy_record* record, const boost::filesystem::path& root)
+                          copy_record* record, const boost::filesystem::path& root, bool* marked)
 {
+    bool carries_mark = false;
     const boost::filesystem::path folder = target.parent_path();
     // Unnamed until it carries its mark, the temporary can't be left behind unmarked: a process
     // killed before the link leaves nothing.
@@ -149,8 +151,11 @@ int create_copy_temporary(const boost::filesystem::path& target, boost::filesyst
             if (!record->note_folder(on_drive ? &unnamed_info : nullptr))
                 return -1;
         }
-        const int handle = unnamed.get() >= 0 ? name_unnamed(unnamed, temporary) : create_named(temporary);
+        const int handle = unnamed.get() >= 0 ? name_unnamed(unnamed, temporary, carries_mark)
+                                              : create_named(temporary, carries_mark);
         if (handle >= 0) {
+            if (marked != nullptr)
+                *marked = carries_mark;
             if (record != nullptr)
                 record->made();
             return handle;
@@ -173,6 +178,14 @@ bool unmark_copy_temporary(int handle)
     // Taken off while the temporary's mode still lets its owner change it: a read-only mode
     // would keep it on the user's file for good.
     if (::fremovexattr(handle, mark) != 0 && errno != ENODATA && errno != ENOTSUP)
+        return false;
+    report_copy_step(copy_step::unmarked);
+    return true;
+}
+
+bool unmark_copy_temporary(const boost::filesystem::path& temporary)
+{
+    if (::lremovexattr(temporary.c_str(), mark) != 0 && errno != ENODATA && errno != ENOTSUP)
         return false;
     report_copy_step(copy_step::unmarked);
     return true;

@@ -21,9 +21,9 @@ class copies_in_flight;
 class copy_record;
 
 // Where a copy through a temporary stands: the temporary has its name, has the source's content
-// (the source not yet looked at again for a change), holds the content and times, has its mark
-// taken off just before its rename, is in its target's place.
-enum class copy_step { named, read, written, unmarked, placed };
+// (the source not yet looked at again for a change), holds the content and times, is on disk (a
+// replaced file's), has its mark taken off just before its rename, is in its target's place.
+enum class copy_step { named, read, written, flushed, unmarked, placed };
 // Called at each step when set: a test stops a copy there as a killed process would, or changes
 // its files there as another program would.
 extern std::function<void(copy_step)> on_copy_step;
@@ -46,13 +46,16 @@ bool is_own_copy_temporary(const std::string& file);
 // tree it is copied into, and its folder is noted: where the record can't take the lines no
 // temporary is made, and `record->error()` tells. A `temporary` given is a name of the
 // temporaries' form the record named last: it is the first one tried. Where the file system
-// allows, the temporary gets its name only once marked.
+// allows, the temporary gets its name only once marked; `marked`, when given, tells whether it is.
 int create_copy_temporary(const boost::filesystem::path& target, boost::filesystem::path& temporary /*in, out*/,
-                          copy_record* record = nullptr, const boost::filesystem::path& root = {});
+                          copy_record* record = nullptr, const boost::filesystem::path& root = {},
+                          bool* marked = nullptr /*out*/);
 
 // Takes the mark off a complete temporary, open as `handle`, before its mode is set; false with
 // errno when it stays on.
 bool unmark_copy_temporary(int handle);
+// The same for the temporary at `temporary`, whose mode still lets its owner change it.
+bool unmark_copy_temporary(const boost::filesystem::path& temporary);
 
 // Renames a complete, unmarked temporary over its target (0, or -1 with errno, as rename).
 int put_copy_in_place(const boost::filesystem::path& temporary, const boost::filesystem::path& target);

@@ -5,6 +5,7 @@
 // an error text; none of them throws.
 
 #include "core/db/sqlite_db.h"
+#include "core/fs/copies_in_flight.h"
 #include "core/fs/copy_record.h"
 #include "core/fs/dir_walker.h"
 #include "core/script_manager.h"
@@ -56,9 +57,12 @@ public:
     // the same kind on both sides, a target as the comparison saw it), just before the target
     // is written; `replacing` when a file is there. False fails the row with `error`; a `code`
     // of no space left lets a merge of many rows free what its waiting copies hold and ask again.
+    // `old_version` is the copy of the target it kept beside it, if any: a row the merge then
+    // gives up on the record of copies in flight removes it while it is a byte copy of the target.
     using before_copy = std::function<bool(const boost::filesystem::path& source,
                                            const boost::filesystem::path& target, bool replacing,
-                                           std::string& error /*out*/, int& code /*out*/)>;
+                                           std::string& error /*out*/, int& code /*out*/,
+                                           boost::filesystem::path& old_version /*out*/)>;
 
     // What a file copied onto an existing folder does: the merge refuses it as a row whose sides
     // differ in kind; a caller that means "copy into this folder" (the clipboard's Copy to) asks
@@ -205,6 +209,10 @@ private:
 
     // Settles the record of copies in flight when the outermost copying call returns.
     struct copying_scope;
+    // The temporary a row's copy is named under before anything of the row is written.
+    struct row_temporary;
+    // The end of a batch: its copies flushed, then renamed in row order.
+    struct batch_end;
 
     bool database_ready(std::string& error) const;
     void note_removed_temporaries(const std::string& folder, std::size_t count) const;
@@ -237,6 +245,14 @@ private:
     bool copy_checked(const boost::filesystem::path& source, const boost::filesystem::path& target,
                       copy_counts* counters, std::string& error, onto_folder folder_target,
                       const recorded_target* recorded, merge_walk* walk);
+    // Makes the folders above a target that isn't there; false, with the record's line in `error`
+    // and the folders it made gone, where the record can't note the one the temporary goes into.
+    bool make_target_folder(const boost::filesystem::path& source, const boost::filesystem::path& target,
+                            row_temporary& temporary, std::string& error);
+    // A row's file copied onto `target`, after the rule's preparation.
+    bool copy_row_file(const boost::filesystem::path& source, const boost::filesystem::path& target,
+                       const boost::filesystem::path& root, std::string& error, const recorded_target* recorded,
+                       merge_walk* walk, row_temporary& temporary);
     // copy_file without its check for a copy onto itself, which the caller has made; with
     // `recorded`, the target is checked against it once more just before it is replaced. With a
     // batch, a replacing copy waits in it. `root` is the folder of the tree copied into. `code` is
@@ -245,6 +261,11 @@ private:
     bool replace_file(const boost::filesystem::path& source, const boost::filesystem::path& target,
                       const boost::filesystem::path& root, std::string& error, const recorded_target* recorded,
                       replace_batch* batch, int& code /*out*/, boost::filesystem::path* named = nullptr);
+    // Writes the open `source` into its open temporary. One that doesn't wait in a batch is then
+    // flushed where it replaces a file, and readied for its rename. False with `failure`, or with
+    // `record_lost` where the record of copies in flight can't be kept.
+    bool write_copy(int source, const struct ::stat& info, descriptor& temporary, bool replacing, bool waits,
+                    copy_failure& failure /*out*/, bool& record_lost /*out*/);
     // The record of copies in flight could not name a temporary: false with its error line in
     // `error`, and the merge that runs stops.
     bool record_refused(std::string& error);

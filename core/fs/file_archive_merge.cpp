@@ -1,4 +1,4 @@
-#include "core/fs/file_archive.h"
+#include "core/fs/replace_batch.h"
 
 #include "core/data/data_table.h"
 #include "core/fs/copy_temporary.h"
@@ -26,10 +26,9 @@
 namespace fs {
 
 namespace bfs = boost::filesystem;
+using namespace merge_steps;
 
 namespace {
-
-const char* const changed_since_comparison = "it changed since the comparison";
 
 bool is_folder(const bfs::path& path)
 {
@@ -105,11 +104,6 @@ std::uint64_t regular_bytes(const struct ::stat& info)
     return S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
-bool out_of_space(int code)
-{
-    return code == ENOSPC || code == EDQUOT;
-}
-
 const char* kind_name(bool folder)
 {
     return folder ? "a folder" : "a file";
@@ -128,7 +122,20 @@ file_archive::recorded_target recorded_side(const data::data_row& row, const std
     return recorded;
 }
 
-// Whether what is at a target (`now`, null when nothing is) is what the comparison recorded.
+// Records of copies in flight past this size are emptied between rows that leave nothing waiting.
+const std::size_t record_bound = 64 * 1024;
+
+} // namespace
+
+namespace merge_steps {
+
+const char* const changed_since_comparison = "it changed since the comparison";
+
+bool out_of_space(int code)
+{
+    return code == ENOSPC || code == EDQUOT;
+}
+
 bool as_recorded(const struct ::stat* now, const file_archive::recorded_target& recorded)
 {
     if (now == nullptr)
@@ -137,8 +144,13 @@ bool as_recorded(const struct ::stat* now, const file_archive::recorded_target& 
         && static_cast<std::int64_t>(now->st_mtime) == recorded.last_write_time;
 }
 
-// Readies a complete temporary to take its target's place: its mark off first, while its mode
-// still lets its owner change it, then the source's permissions.
+bool still_as_recorded(const bfs::path& path, const file_archive::recorded_target& recorded)
+{
+    struct ::stat now;
+    const bool exists = ::stat(path.c_str(), &now) == 0;
+    return as_recorded(exists ? &now : nullptr, recorded);
+}
+
 bool ready_to_place(int temporary, const struct ::stat& source_info, copy_failure& failure)
 {
     if (!unmark_copy_temporary(temporary)) {
@@ -148,39 +160,13 @@ bool ready_to_place(int temporary, const struct ::stat& source_info, copy_failur
     return copy_permissions(source_info, temporary, failure);
 }
 
-// Records of copies in flight past this size are emptied between rows that leave nothing waiting.
-const std::size_t record_bound = 64 * 1024;
+void remove_old_version(const bfs::path& old_version, const bfs::path& target)
+{
+    if (!old_version.empty() && same_content(old_version, target))
+        ::unlink(old_version.c_str());
+}
 
-// The looks at the record of copies in flight of a loop that takes the marks off temporaries or
-// renames them one after another: a look less than a tenth of a millisecond old stands for a new
-// one. A look is a system call, and one per temporary cost a merge of small files on a fast volume
-// a few hundredths; on a slow one each temporary takes longer than that anyway.
-class record_looks {
-public:
-    explicit record_looks(copy_record* record) : record_(record) {}
-
-    // Whether the record, if any, is where comparisons read it, written again if need be.
-    bool in_place()
-    {
-        if (record_ == nullptr)
-            return true;
-        const auto now = std::chrono::steady_clock::now();
-        if (looked_ && now - last_ < std::chrono::microseconds(100))
-            return true;
-        if (!record_->stay_in_place())
-            return false;
-        looked_ = true;
-        last_ = now;
-        return true;
-    }
-
-private:
-    copy_record* record_;
-    bool looked_ { false };
-    std::chrono::steady_clock::time_point last_;
-};
-
-} // namespace
+} // namespace merge_steps
 
 copy_counts& copy_counts::operator+=(const copy_counts& other)
 {
@@ -199,51 +185,6 @@ copy_counts& copy_counts::operator-=(const copy_counts& other)
     bytes_copied -= other.bytes_copied;
     return *this;
 }
-
-// One fdatasync per replaced file, one after another, made a replacing merge several times
-// slower than a plain copy. The copies of many rows are written under their temporary names,
-// flushed side by side by a few threads (the file system commits flushes that wait together in
-// one go), and each is renamed over its old file only once its own flush has answered: a crash
-// at any moment still leaves either the old file or the complete new one.
-struct file_archive::replace_batch {
-    // The caller's counters and the two byte totals.
-    struct tally {
-        copy_counts counts;
-        std::uint64_t main_bytes { 0 };
-        std::uint64_t backup_bytes { 0 };
-    };
-    struct waiting {
-        std::size_t row;
-        bfs::path source;
-        // The source as it was copied, for the permissions given just before the rename.
-        struct ::stat source_info;
-        bfs::path temporary;
-        // Named in the record of copies in flight, which then tells it from a user's file once
-        // its mark is off.
-        bool in_record;
-        bfs::path target;
-        // The folder of the tree copied into.
-        bfs::path root;
-        bool check_target;
-        recorded_target recorded;
-        // What the row added to the counters and byte totals, taken back if it fails now.
-        tally counted;
-    };
-    // Bounds what a crash can leave as temporaries and the dirty pages waiting for the flush.
-    static constexpr std::size_t most_files = 4096;
-    static constexpr std::uint64_t most_bytes = std::uint64_t(256) << 20;
-    static constexpr std::size_t flushers = 16;
-
-    copy_counts* counters { nullptr };
-    std::size_t row { 0 };
-    std::vector<waiting> files;
-    std::set<std::string> targets;
-    std::uint64_t bytes { 0 };
-    // Row number and text of each failed row; rows fail late when their rename fails.
-    std::vector<std::pair<std::size_t, std::string>> errors;
-    // All that failed waiting copies took back so far.
-    tally taken_back;
-};
 
 struct file_archive::copying_scope {
     explicit copying_scope(file_archive& archive) : archive_(archive)
@@ -339,163 +280,6 @@ bool file_archive::merge_rows(const std::string& backup_root, data::data_table& 
     }
     join_errors();
     return batch.errors.empty();
-}
-
-void file_archive::finish_batch(replace_batch& batch)
-{
-    std::vector<replace_batch::waiting> files;
-    files.swap(batch.files);
-    batch.targets.clear();
-    batch.bytes = 0;
-    if (files.empty())
-        return;
-    // Each copy is flushed on its own, by a few threads at once: the file system commits
-    // flushes that wait together in one go, and nothing but the batch's own files is written.
-    // (One flush of the whole file system would also wait for everything else being written to it.)
-    // A copy is renamed over its target only once its own flush has answered.
-    constexpr int not_flushed = -1;
-    std::vector<int> flushed(files.size(), not_flushed);
-    // A temporary the record names needs no mark until its rename: once flushed, it is readied for
-    // it here, by the flushing threads, rather than opened once more one by one before the rename.
-    // Its mark comes off only while the record is where comparisons read it; where the record
-    // can't be kept there any more, nothing of the batch is placed.
-    std::vector<char> readied(files.size(), 0);
-    std::atomic<bool> record_lost { false };
-    const auto flush_one = [&](std::size_t index, record_looks& looks) {
-        const replace_batch::waiting& file = files[index];
-        const int handle = ::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        const int code = handle < 0 || ::fdatasync(handle) != 0 ? errno : 0;
-        if (code == 0 && file.in_record && !record_lost) {
-            copy_failure unready;
-            if (looks.in_place())
-                readied[index] = ready_to_place(handle, file.source_info, unready);
-            else
-                record_lost = true;
-        }
-        if (handle >= 0)
-            ::close(handle);
-        flushed[index] = code;
-    };
-    std::atomic<std::size_t> next_file { 0 };
-    // An exception leaving a thread would end the program; a copy a worker took and never
-    // flushed is flushed below by the calling thread.
-    const auto flush = [&]() noexcept {
-        try {
-            record_looks looks(copies_.get());
-            for (std::size_t index = next_file++; index < files.size(); index = next_file++)
-                flush_one(index, looks);
-        } catch (...) {
-        }
-    };
-    std::vector<std::thread> flushers;
-    try {
-        const std::size_t flusher_count = std::min<std::size_t>(replace_batch::flushers, files.size());
-        flushers.reserve(flusher_count);
-        for (std::size_t started = 1; started < flusher_count; ++started)
-            flushers.emplace_back(flush);
-    } catch (const std::exception&) {
-        // No more threads to be had (a process limit reached): those started and this one
-        // flush the batch.
-    }
-    flush();
-    for (auto& flusher : flushers)
-        flusher.join();
-    record_looks leftover_looks(copies_.get());
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        if (flushed[index] == not_flushed)
-            flush_one(index, leftover_looks);
-    }
-    // A row that fails now: its text, if any, and what it counted taken back.
-    const auto drop = [&](const replace_batch::waiting& file, const std::string& text) {
-        if (!text.empty())
-            batch.errors.emplace_back(file.row, text);
-        if (batch.counters != nullptr)
-            *batch.counters -= file.counted.counts;
-        batch.taken_back.counts += file.counted.counts;
-        main_bytes -= file.counted.main_bytes;
-        backup_bytes[only_backup_id] -= file.counted.backup_bytes;
-        batch.taken_back.main_bytes += file.counted.main_bytes;
-        batch.taken_back.backup_bytes += file.counted.backup_bytes;
-    };
-    // The record can't be kept: the merge stops, and the copies still waiting are removed, as the
-    // record no longer tells them from a user's files. The record's line says why, once.
-    const auto give_up = [&](std::size_t from) {
-        if (!record_failed_) {
-            record_failed_ = true;
-            batch.errors.emplace_back(files[from].row, copies_->failure());
-        }
-        for (std::size_t waiting = from; waiting < files.size(); ++waiting) {
-            discard_temporary(files[waiting].temporary);
-            drop(files[waiting], std::string());
-        }
-    };
-    if (record_lost)
-        give_up(0);
-    // Copies whose flush found the volume full are made again, each on its own, once the others'
-    // renames have freed their old files.
-    std::vector<const replace_batch::waiting*> again;
-    record_looks rename_looks(copies_.get());
-    for (std::size_t at = 0; at < files.size() && !record_lost; ++at) {
-        const replace_batch::waiting& file = files[at];
-        const auto fail = [&](const std::string& what, int code) {
-            discard_temporary(file.temporary);
-            drop(file, "Unable to copy " + file.source.string() + " to " + file.target.string() + ": " + what
-                     + (code != 0 ? ": " + system_message(code) : std::string()));
-        };
-        const int flush_code = flushed[at];
-        if (flush_code != 0 && out_of_space(flush_code)) {
-            discard_temporary(file.temporary);
-            again.push_back(&file);
-            continue;
-        }
-        if (flush_code != 0) {
-            fail("cannot write the content", flush_code);
-            continue;
-        }
-        if (file.check_target) {
-            struct ::stat now;
-            const bool exists = ::stat(file.target.c_str(), &now) == 0;
-            if (!as_recorded(exists ? &now : nullptr, file.recorded)) {
-                fail(changed_since_comparison, 0);
-                continue;
-            }
-        }
-        if (file.in_record && !rename_looks.in_place()) {
-            record_lost = true;
-            give_up(at);
-            break;
-        }
-        if (!readied[at]) {
-            descriptor placed(::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-            if (placed.get() < 0) {
-                fail("cannot replace the target", errno);
-                continue;
-            }
-            copy_failure failure;
-            if (!ready_to_place(placed.get(), file.source_info, failure)) {
-                fail(failure.what, failure.code);
-                continue;
-            }
-            placed.close();
-        }
-        if (put_copy_in_place(file.temporary, file.target) != 0)
-            fail("cannot replace the target", errno);
-    }
-    for (const replace_batch::waiting* file : again) {
-        std::string text;
-        int code = 0;
-        // Once the record can't take a name, the merge stops: its line is already there.
-        if (record_failed_) {
-            drop(*file, text);
-            continue;
-        }
-        if (!replace_file(file->source, file->target, file->root, text,
-                          file->check_target ? &file->recorded : nullptr, nullptr, code))
-            drop(*file, text);
-    }
-    // Every temporary the record names now is in place or gone.
-    if (copies_ != nullptr)
-        copies_->clear();
 }
 
 bool file_archive::merge_row(const std::string& backup_root, const data::data_row& row,
@@ -602,6 +386,28 @@ bool file_archive::copy_entry(const bfs::path& source, const bfs::path& target, 
     return copy_checked(source, target, counters, error, folder_target, nullptr, nullptr);
 }
 
+// The temporary the record of copies in flight names for a row before anything of the row is
+// written (its folder, the old version a Rename rule keeps); one the row ends without making is
+// taken back.
+struct file_archive::row_temporary {
+    copy_record* record { nullptr };
+    bfs::path path;
+
+    ~row_temporary()
+    {
+        if (record != nullptr && !path.empty())
+            record->take_back();
+    }
+    bool name(const bfs::path& target, const bfs::path& root)
+    {
+        path = target.parent_path() / copy_temporary_name(target);
+        if (record->add(path, root))
+            return true;
+        path.clear();
+        return false;
+    }
+};
+
 bool file_archive::copy_checked(const bfs::path& source, const bfs::path& target, copy_counts* counters,
                                 std::string& error, onto_folder folder_target, const recorded_target* recorded,
                                 merge_walk* walk)
@@ -614,12 +420,10 @@ bool file_archive::copy_checked(const bfs::path& source, const bfs::path& target
         const bool source_folder = source_exists && S_ISDIR(source_info.st_mode);
         const bool target_folder = target_exists && S_ISDIR(target_info.st_mode);
         if (source_folder && !target_exists) {
-            if (mock_copy) {
-                if (on_mock_action)
-                    on_mock_action(source, target);
-            } else {
+            if (mock_copy && on_mock_action)
+                on_mock_action(source, target);
+            else if (!mock_copy)
                 bfs::create_directories(target);
-            }
             return true;
         }
         // A file meeting a folder of its name (or the reverse) is two different things that
@@ -631,9 +435,8 @@ bool file_archive::copy_checked(const bfs::path& source, const bfs::path& target
             return false;
         }
         // A row naming a target already waiting in the batch sees it as the rows before left it.
-        replace_batch* const batch = walk != nullptr ? walk->batch : nullptr;
-        if (batch != nullptr && batch->targets.count(target.native()) != 0) {
-            finish_batch(*batch);
+        if (walk != nullptr && walk->batch != nullptr && walk->batch->targets.count(target.native()) != 0) {
+            finish_batch(*walk->batch);
             return copy_checked(source, target, counters, error, folder_target, recorded, walk);
         }
         const bool same = source_exists && target_exists && source_info.st_dev == target_info.st_dev
@@ -653,91 +456,22 @@ bool file_archive::copy_checked(const bfs::path& source, const bfs::path& target
                 && inner.st_ino == source_info.st_ino;
         }
         const bfs::path root = walk != nullptr ? walk->root : real_target.parent_path();
-        // No file is copied through a temporary the record of copies in flight can't name: it is
-        // named before anything is written for the row (its folder, the old version a Rename rule
-        // keeps), and one the row ends without making is taken back.
-        struct named_temporary {
-            copy_record* record;
-            bfs::path path;
-            ~named_temporary()
-            {
-                if (record != nullptr && !path.empty())
-                    record->take_back();
-            }
-        } temporary { source_exists && !source_folder && !copy_onto_itself && !mock_copy ? copies_.get() : nullptr,
-                      bfs::path() };
-        const auto name_temporary = [&] {
-            temporary.path = real_target.parent_path() / copy_temporary_name(real_target);
-            if (temporary.record->add(temporary.path, root))
-                return true;
-            temporary.path.clear();
+        // No file is copied through a temporary the record of copies in flight can't name.
+        row_temporary temporary;
+        if (source_exists && !source_folder && !copy_onto_itself && !mock_copy)
+            temporary.record = copies_.get();
+        if (temporary.record != nullptr && !temporary.name(real_target, root))
             return record_refused(error);
-        };
-        if (temporary.record != nullptr && !name_temporary())
+        if (!target_exists && !make_target_folder(source, target, temporary, error))
             return false;
-        const bfs::path target_parent = target.parent_path();
-        if (!target_exists && !target_parent.empty() && !present(target_parent)) {
-            if (mock_copy) {
-                if (on_mock_action)
-                    on_mock_action(source.parent_path(), target_parent);
-            } else {
-                // Deepest first: where the record can't note the folder the temporary goes into,
-                // the folders the row made go again, still empty, before anything else is made.
-                std::vector<bfs::path> made;
-                for (bfs::path missing = target_parent; !missing.empty() && !present(missing);
-                     missing = missing.parent_path())
-                    made.push_back(missing);
-                bfs::create_directories(target_parent);
-                struct ::stat folder_info;
-                if (temporary.record != nullptr && ::stat(target_parent.c_str(), &folder_info) == 0
-                    && !temporary.record->note_folder(file_identity::of(folder_info))) {
-                    for (const bfs::path& folder : made) {
-                        if (::rmdir(folder.c_str()) != 0)
-                            break;
-                    }
-                    return record_refused(error);
-                }
-            }
-        }
-        if (source_exists) {
-            // A file is never copied onto itself (same path, link or overlapping roots): it is
-            // handled, and nothing is copied.
-            if (!copy_onto_itself) {
-                if (walk != nullptr && !mock_copy && walk->cleared.insert(real_target.parent_path().native()).second)
-                    note_removed_temporaries(real_target.parent_path().string(),
-                                             remove_copy_temporaries(real_target.parent_path(), in_flight_.get()));
-                // On a nearly full volume the waiting copies hold their old files' space until
-                // their renames; once those are done the row gets the space it would have alone.
-                // The batch's end empties the record: the row's temporary is named again.
-                const auto room_made = [&](bool done, int code) {
-                    if (done || !out_of_space(code) || batch == nullptr || batch->files.empty())
-                        return false;
-                    finish_batch(*batch);
-                    error.clear();
-                    return temporary.record == nullptr || name_temporary();
-                };
-                int code = 0;
-                if (walk != nullptr && walk->prepare != nullptr && *walk->prepare) {
-                    // What the Rename rule keeps is made only while the record names the row.
-                    if (temporary.record != nullptr && !temporary.record->stay_in_place())
-                        return record_refused(error);
-                    const before_copy& prepare = *walk->prepare;
-                    const bool replacing = present(real_target);
-                    bool ready = prepare(source, real_target, replacing, error, code);
-                    if (room_made(ready, code))
-                        ready = prepare(source, real_target, replacing, error, code);
-                    if (!ready)
-                        return false;
-                }
-                bool copied = replace_file(source, real_target, root, error, recorded, batch, code, &temporary.path);
-                if (room_made(copied, code))
-                    copied = replace_file(source, real_target, root, error, recorded, batch, code, &temporary.path);
-                if (!copied)
-                    return false;
-                if (counters != nullptr) {
-                    counters->files_copied += 1;
-                    counters->bytes_copied += regular_bytes(source_info);
-                }
+        // A file is never copied onto itself (same path, link or overlapping roots): it is
+        // handled, and nothing is copied.
+        if (source_exists && !copy_onto_itself) {
+            if (!copy_row_file(source, real_target, root, error, recorded, walk, temporary))
+                return false;
+            if (counters != nullptr) {
+                counters->files_copied += 1;
+                counters->bytes_copied += regular_bytes(source_info);
             }
         }
         if (counters != nullptr) {
@@ -750,6 +484,79 @@ bool file_archive::copy_checked(const bfs::path& source, const bfs::path& target
         error = failure.what();
         return false;
     }
+}
+
+bool file_archive::make_target_folder(const bfs::path& source, const bfs::path& target, row_temporary& temporary,
+                                      std::string& error)
+{
+    const bfs::path parent = target.parent_path();
+    if (parent.empty() || present(parent))
+        return true;
+    if (mock_copy) {
+        if (on_mock_action)
+            on_mock_action(source.parent_path(), parent);
+        return true;
+    }
+    // Deepest first: where the record can't note the folder the temporary goes into, the folders
+    // the row made go again, still empty, before anything else is made.
+    std::vector<bfs::path> made;
+    for (bfs::path missing = parent; !missing.empty() && !present(missing); missing = missing.parent_path())
+        made.push_back(missing);
+    bfs::create_directories(parent);
+    struct ::stat folder_info;
+    if (temporary.record == nullptr || ::stat(parent.c_str(), &folder_info) != 0
+        || temporary.record->note_folder(file_identity::of(folder_info)))
+        return true;
+    for (const bfs::path& folder : made) {
+        if (::rmdir(folder.c_str()) != 0)
+            break;
+    }
+    return record_refused(error);
+}
+
+bool file_archive::copy_row_file(const bfs::path& source, const bfs::path& target, const bfs::path& root,
+                                 std::string& error, const recorded_target* recorded, merge_walk* walk,
+                                 row_temporary& temporary)
+{
+    replace_batch* const batch = walk != nullptr ? walk->batch : nullptr;
+    if (walk != nullptr && !mock_copy && walk->cleared.insert(target.parent_path().native()).second)
+        note_removed_temporaries(target.parent_path().string(),
+                                 remove_copy_temporaries(target.parent_path(), in_flight_.get()));
+    // On a nearly full volume the waiting copies hold their old files' space until their renames;
+    // once those are done the row gets the space it would have alone. The batch's end empties the
+    // record: the row's temporary is named again.
+    const auto room_made = [&](bool done, int code) {
+        if (done || !out_of_space(code) || batch == nullptr || batch->files.empty())
+            return false;
+        finish_batch(*batch);
+        error.clear();
+        if (record_failed_ || (temporary.record != nullptr && !temporary.name(target, root)))
+            return record_refused(error);
+        return true;
+    };
+    int code = 0;
+    bfs::path old_version;
+    if (walk != nullptr && walk->prepare != nullptr && *walk->prepare) {
+        // What the Rename rule keeps is made only while the record names the row.
+        if (temporary.record != nullptr && !temporary.record->stay_in_place())
+            return record_refused(error);
+        const before_copy& prepare = *walk->prepare;
+        const bool replacing = present(target);
+        bool ready = prepare(source, target, replacing, error, code, old_version);
+        if (room_made(ready, code))
+            ready = prepare(source, target, replacing, error, code, old_version);
+        if (!ready)
+            return false;
+    }
+    bool copied = replace_file(source, target, root, error, recorded, batch, code, &temporary.path);
+    if (room_made(copied, code))
+        copied = replace_file(source, target, root, error, recorded, batch, code, &temporary.path);
+    if (copied && batch != nullptr && !batch->files.empty() && batch->files.back().target == target)
+        batch->files.back().old_version = old_version;
+    // A row stopped on the record leaves nothing of itself, its old version included.
+    if (!copied && record_failed_)
+        remove_old_version(old_version, target);
+    return copied;
 }
 
 bool file_archive::copy_file(const bfs::path& source, const bfs::path& target, std::string& error)
@@ -805,78 +612,73 @@ bool file_archive::replace_file(const bfs::path& source, const bfs::path& target
     bfs::path temporary;
     if (named != nullptr)
         temporary.swap(*named);
-    const int handle = create_copy_temporary(target, temporary, copies_.get(), root);
+    bool marked = false;
+    const int handle = create_copy_temporary(target, temporary, copies_.get(), root, &marked);
     if (handle < 0) {
         if (copies_ != nullptr && copies_->error() != 0)
             return record_refused(error);
         return fail("cannot create a file in the target folder", errno);
     }
     descriptor to(handle);
-
-    const auto abandon = [&](const std::string& what, int system_code) {
-        to.close();
-        discard_temporary(temporary);
-        return fail(what, system_code);
-    };
-    // The temporary is made: from now until it is in place, a record comparisons can't read would
-    // leave it to pass for a user's file. The record is looked at between the chunks of the copy,
-    // and before the mark comes off and the rename; where it can't be kept the merge stops.
-    bool record_lost = false;
-    const auto record_in_place = [&] {
-        if (copies_ == nullptr || copies_->stay_in_place())
-            return true;
-        record_lost = true;
-        return false;
-    };
-    const auto stop_for_the_record = [&] {
-        to.close();
-        discard_temporary(temporary);
-        return record_refused(error);
-    };
-    if (!copy_content_and_times(from.get(), info, to.get(), failure, record_in_place)) {
-        if (record_lost)
-            return stop_for_the_record();
-        return abandon(failure.what, failure.code);
-    }
-    report_copy_step(copy_step::written);
-    // A replaced file must be on disk before the good old one goes; in a batch, the batch's
-    // flush sees to it, and the temporary keeps its mark until just before its rename.
     const bool waits = replacing && batch != nullptr;
-    if (replacing && !waits && ::fdatasync(to.get()) != 0)
-        return abandon("cannot write the content", errno);
-    // Its mark comes off, then it is renamed, moments later: one look covers both.
-    if (!waits && !record_in_place())
-        return stop_for_the_record();
-    if (!waits && !ready_to_place(to.get(), info, failure))
-        return abandon(failure.what, failure.code);
-    if (to.close() != 0) {
-        const int code_on_close = errno;
-        discard_temporary(temporary);
-        return fail("cannot write the content", code_on_close);
-    }
-    if (waits) {
-        replace_batch::waiting file { batch->row, source, info, temporary, copies_ != nullptr, target, root,
+    bool record_lost = false;
+    const bool written = write_copy(from.get(), info, to, replacing, waits, failure, record_lost);
+    if (written && waits) {
+        replace_batch::waiting file { batch->row, source, info, temporary, copies_ != nullptr, marked, target, root,
                                       recorded != nullptr,
                                       recorded != nullptr ? *recorded : recorded_target(),
-                                      replace_batch::tally() };
+                                      replace_batch::tally(), bfs::path() };
         batch->files.push_back(std::move(file));
         batch->targets.insert(target.native());
         batch->bytes += static_cast<std::uint64_t>(info.st_size);
         return true;
     }
+    to.reset();
+    if (!written) {
+        discard_temporary(temporary);
+        return record_lost ? record_refused(error) : fail(failure.what, failure.code);
+    }
     // The copy took time: the target is looked at again just before it is replaced.
-    if (recorded != nullptr) {
-        struct ::stat now;
-        const bool exists = ::stat(target.c_str(), &now) == 0;
-        if (!as_recorded(exists ? &now : nullptr, *recorded)) {
-            discard_temporary(temporary);
-            return fail(changed_since_comparison, 0);
-        }
+    if (recorded != nullptr && !still_as_recorded(target, *recorded)) {
+        discard_temporary(temporary);
+        return fail(changed_since_comparison, 0);
     }
     if (put_copy_in_place(temporary, target) != 0) {
         const int code_on_rename = errno;
         discard_temporary(temporary);
         return fail("cannot replace the target", code_on_rename);
+    }
+    return true;
+}
+
+bool file_archive::write_copy(int source, const struct ::stat& info, descriptor& temporary, bool replacing,
+                              bool waits, copy_failure& failure, bool& record_lost)
+{
+    // The temporary is made: from now until it is in place, a record comparisons can't read would
+    // leave it to pass for a user's file once its mark is off. The record is looked at between the
+    // chunks of the copy, and before the mark comes off; where it can't be kept the merge stops.
+    const auto record_in_place = [&] {
+        record_lost = copies_ != nullptr && !copies_->stay_in_place();
+        return !record_lost;
+    };
+    if (!copy_content_and_times(source, info, temporary.get(), failure, record_in_place))
+        return false;
+    report_copy_step(copy_step::written);
+    // A replaced file must be on disk before the good old one goes. One waiting in a batch is
+    // flushed there, and keeps its mark until just before its rename.
+    if (!waits && replacing) {
+        if (::fdatasync(temporary.get()) != 0) {
+            failure = { "cannot write the content", errno };
+            return false;
+        }
+        report_copy_step(copy_step::flushed);
+    }
+    // Its mark comes off, then it is renamed, moments later: one look covers both.
+    if (!waits && (!record_in_place() || !ready_to_place(temporary.get(), info, failure)))
+        return false;
+    if (temporary.close() != 0) {
+        failure = { "cannot write the content", errno };
+        return false;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -184,6 +185,37 @@ bool copy_file_content(int source, int target, const copy_going_on& going_on)
             return false;
         }
         if (!write_all(target, buffer.data(), static_cast<std::size_t>(read)) || !go_on(read))
+            return false;
+    }
+}
+
+bool same_content(const boost::filesystem::path& first, const boost::filesystem::path& second)
+{
+    struct ::stat first_info;
+    struct ::stat second_info;
+    copy_failure failure;
+    descriptor one(open_regular_file(first, first_info, failure));
+    descriptor other(open_regular_file(second, second_info, failure));
+    if (one.get() < 0 || other.get() < 0 || first_info.st_size != second_info.st_size)
+        return false;
+    std::vector<char> buffer(std::size_t(2) << 20);
+    const std::size_t half = buffer.size() / 2;
+    for (;;) {
+        const ssize_t read = ::read(one.get(), buffer.data(), half);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return read == 0 && ::read(other.get(), buffer.data(), 1) == 0;
+        std::size_t matched = 0;
+        while (matched < static_cast<std::size_t>(read)) {
+            const ssize_t got = ::read(other.get(), buffer.data() + half + matched, static_cast<std::size_t>(read) - matched);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            matched += static_cast<std::size_t>(got);
+        }
+        if (std::memcmp(buffer.data(), buffer.data() + half, matched) != 0)
             return false;
     }
 }

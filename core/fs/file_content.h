@@ -65,4 +65,8 @@ bool copy_permissions(const struct ::stat& info, int target, copy_failure& failu
 // `going_on` stops it.
 bool copy_file_content(int source, int target, const copy_going_on& going_on = nullptr);
 
+// Whether the regular files at `first` and `second` hold the same bytes; false where either can't
+// be read.
+bool same_content(const boost::filesystem::path& first, const boost::filesystem::path& second);
+
 } // namespace fs

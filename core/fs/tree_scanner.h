@@ -7,7 +7,7 @@
 // (each folder's own listing order), whatever the threads' timing: the same tree always gives
 // the same sequence. The caller only takes finished batches.
 
-#include "core/fs/copy_record.h"
+#include "core/fs/copies_in_flight.h"
 #include "core/fs/dir_walker.h"
 
 #include <boost/filesystem/path.hpp>

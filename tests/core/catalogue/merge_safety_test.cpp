@@ -493,7 +493,7 @@ TEST_F(merge_safety, a_record_deleted_while_an_old_version_is_kept_names_the_tem
     ASSERT_TRUE(compare()) << error;
     int replacing = 0;
     const fs::file_archive::before_copy prepare = [&](const bfs::path&, const bfs::path&, bool replaces,
-                                                      std::string&, int&) {
+                                                      std::string&, int&, bfs::path&) {
         if (replaces && ++replacing == 2)
             delete_records(settings);
         return true;
@@ -593,7 +593,7 @@ TEST_F(merge_safety, a_row_leaves_nothing_of_itself_when_the_record_cannot_take_
     // The record can't grow once the Rename rule has kept the old version.
     const bfs::path kept = backup_root / "e" / "r_20260101_000000";
     const fs::file_archive::before_copy keep_old = [&](const bfs::path&, const bfs::path& target, bool replacing,
-                                                       std::string&, int&) {
+                                                       std::string&, int&, bfs::path&) {
         if (replacing) {
             bfs::copy_file(target, kept);
             const auto records = records_of(settings);
@@ -632,7 +632,8 @@ TEST_F(merge_safety, a_row_whose_temporary_cannot_be_named_leaves_the_backup_as_
 
     // As the Rename rule keeps the old version.
     int prepared = 0;
-    const fs::file_archive::before_copy prepare = [&](const bfs::path&, const bfs::path&, bool, std::string&, int&) {
+    const fs::file_archive::before_copy prepare = [&](const bfs::path&, const bfs::path&, bool, std::string&, int&,
+                                                      bfs::path&) {
         ++prepared;
         return true;
     };

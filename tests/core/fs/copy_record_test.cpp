@@ -1,6 +1,7 @@
 // The record of copies in flight as its process writes it, and as a comparison reads it once that
 // process has gone or while it still runs.
 
+#include "core/fs/copies_in_flight.h"
 #include "core/fs/copy_record.h"
 #include "core/fs/copy_temporary.h"
 #include "core/fs/tree_scanner.h"
