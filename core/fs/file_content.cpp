@@ -208,7 +208,8 @@ bool same_content(const boost::filesystem::path& first, const boost::filesystem:
             return read == 0 && ::read(other.get(), buffer.data(), 1) == 0;
         std::size_t matched = 0;
         while (matched < static_cast<std::size_t>(read)) {
-            const ssize_t got = ::read(other.get(), buffer.data() + half + matched, static_cast<std::size_t>(read) - matched);
+            const ssize_t got
+                = ::read(other.get(), buffer.data() + half + matched, static_cast<std::size_t>(read) - matched);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)

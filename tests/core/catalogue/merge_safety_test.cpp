@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -127,18 +129,26 @@ protected:
     }
     static std::size_t records_in(const bfs::path& settings) { return records_of(settings).size(); }
 
-    // The temporaries below the backup that no record in `settings` names: a kill now would leave
-    // them for a comparison to take for the user's files.
+    // The temporaries below the backup that no record in `settings` names (a name taken back with
+    // "-" no longer names it): a kill now would leave them for a comparison to take for the user's
+    // files.
     std::vector<std::string> unnamed_temporaries(const bfs::path& settings) const
     {
-        std::string lines;
-        for (const bfs::path& record : records_of(settings))
-            lines += "\n" + test_support::temp_folder::read(record);
+        std::multiset<std::string> named;
+        for (const bfs::path& record : records_of(settings)) {
+            std::istringstream lines(test_support::temp_folder::read(record));
+            for (std::string line; std::getline(lines, line);) {
+                const std::string name = line.substr(line.rfind('/') + 1);
+                if (line.rfind("+", 0) == 0)
+                    named.insert(name);
+                else if (line.rfind("-", 0) == 0 && named.count(name) != 0)
+                    named.erase(named.find(name));
+            }
+        }
         std::vector<std::string> unnamed;
         for (const bfs::path& temporary : temporaries_below(backup_root)) {
-            const std::string name = temporary.filename().string();
-            if (lines.find("/" + name + "\n") == std::string::npos)
-                unnamed.push_back(name);
+            if (named.count(temporary.filename().string()) == 0)
+                unnamed.push_back(temporary.filename().string());
         }
         return unnamed;
     }
@@ -512,16 +522,18 @@ TEST_F(merge_safety, a_record_deleted_while_an_old_version_is_kept_names_the_tem
     EXPECT_TRUE(temporaries_below(backup_root).empty());
 }
 
-// Deleted by hand while a long copy runs, and again once a batch's copies are written and wait for
-// their flush: each is written again before the copy goes on and before a mark comes off.
+// Deleted by hand while a long copy runs, and again once a batch's last copy is written: each is
+// written again before the copy goes on, and before the batch's flush and its marks come off.
 TEST_F(merge_safety, a_record_deleted_while_copies_are_in_flight_is_written_again_before_they_go_on)
 {
     const bfs::path settings = folder.path() / "settings";
     keep_record_in(settings);
     // More than a chunk of the copy: the record is looked at between two.
     write_main("a/long.bin", std::string((std::size_t(8) << 20) + 1, 'l'), 1600000000);
-    write_main("b/replaced.bin", "main", 1600000000);
-    write_backup("b/replaced.bin", "old", 1500000000);
+    for (const char* name : { "b/first.bin", "b/second.bin" }) {
+        write_main(name, "main", 1600000000);
+        write_backup(name, "old", 1500000000);
+    }
     ASSERT_TRUE(compare()) << error;
     const auto in_flight = [&](const std::string& name) {
         const auto temporaries = temporaries_below(backup_root);
@@ -532,12 +544,14 @@ TEST_F(merge_safety, a_record_deleted_while_copies_are_in_flight_is_written_agai
     std::vector<std::string> deleted;
     std::vector<std::string> unnamed;
     fs::on_copy_step = [&](fs::copy_step step) {
-        if (step == fs::copy_step::named && in_flight("long.bin") && deleted.empty()) {
+        if (step == fs::copy_step::named && in_flight("long.bin")
+            && std::count(deleted.begin(), deleted.end(), "as the long copy began") == 0) {
             delete_records(settings);
             deleted.push_back("as the long copy began");
-        } else if (step == fs::copy_step::written && in_flight("replaced.bin") && deleted.size() == 1) {
+        } else if (step == fs::copy_step::written && in_flight("second.bin")
+                   && std::count(deleted.begin(), deleted.end(), "as the batch's last copy was written") == 0) {
             delete_records(settings);
-            deleted.push_back("as the batch's copy was written");
+            deleted.push_back("as the batch's last copy was written");
         } else if (step == fs::copy_step::read || step == fs::copy_step::unmarked) {
             const auto now = unnamed_temporaries(settings);
             unnamed.insert(unnamed.end(), now.begin(), now.end());
@@ -547,8 +561,133 @@ TEST_F(merge_safety, a_record_deleted_while_copies_are_in_flight_is_written_agai
     EXPECT_EQ(deleted.size(), 2u);
     EXPECT_EQ(unnamed, std::vector<std::string>());
     EXPECT_EQ(bfs::file_size(backup_root / "a" / "long.bin"), (std::uintmax_t(8) << 20) + 1);
-    EXPECT_EQ(test_support::temp_folder::read(backup_root / "b" / "replaced.bin"), "main");
+    EXPECT_EQ(test_support::temp_folder::read(backup_root / "b" / "second.bin"), "main");
     EXPECT_TRUE(temporaries_below(backup_root).empty());
+}
+
+// Deleted as the batch renames its copies: each rename, however soon after the last, is looked at
+// first, and the copies still waiting are named again before it.
+TEST_F(merge_safety, a_record_deleted_between_two_renames_names_the_copies_still_waiting_at_the_next)
+{
+    const bfs::path settings = folder.path() / "settings";
+    keep_record_in(settings);
+    for (const char* name : { "d/a", "d/b", "d/c" }) {
+        write_main(name, "main", 1600000000);
+        write_backup(name, "old", 1500000000);
+    }
+    ASSERT_TRUE(compare()) << error;
+    int placed = 0;
+    std::vector<std::string> unnamed;
+    fs::on_copy_step = [&](fs::copy_step step) {
+        if (step != fs::copy_step::placed)
+            return;
+        // As fast as can be: a look a moment old must not stand for the next one.
+        if (++placed == 1)
+            ::unlink(records_of(settings).front().c_str());
+        else if (placed == 2)
+            unnamed = unnamed_temporaries(settings);
+    };
+    ASSERT_TRUE(archive.merge_rows(backup_root.string(), *table, &counters, choose(1), error)) << error;
+    EXPECT_EQ(placed, 3);
+    EXPECT_EQ(unnamed, std::vector<std::string>());
+    EXPECT_TRUE(temporaries_below(backup_root).empty());
+}
+
+// Killed just after the record is lost while a batch places its copies: the copies still waiting
+// carry their marks, and the next comparison removes them rather than list them.
+TEST_F(merge_safety, copies_waiting_in_a_batch_keep_their_marks_while_the_record_is_lost)
+{
+    const bfs::path settings = folder.path() / "settings";
+    keep_record_in(settings);
+    if (!keeps_extended_attributes(backup_root.parent_path()))
+        GTEST_SKIP() << "this volume keeps no mark";
+    for (const char* name : { "d/a", "d/b", "d/c" }) {
+        write_main(name, "main", 1600000000);
+        write_backup(name, "old", 1500000000);
+    }
+    ASSERT_TRUE(compare()) << error;
+    ASSERT_TRUE(merge_killed_at(fs::copy_step::placed, 1, [&](fs::copy_step step) {
+        if (step == fs::copy_step::placed)
+            delete_records(settings);
+    }));
+    const auto left = temporaries_below(backup_root);
+    ASSERT_EQ(left.size(), 2u);
+
+    ASSERT_TRUE(compare()) << error;
+    for (const bfs::path& temporary : left) {
+        EXPECT_FALSE(bfs::exists(temporary)) << temporary;
+        EXPECT_EQ(by_name(*table).count(temporary.filename().string()), 0u) << temporary;
+    }
+    EXPECT_EQ(table->rows.size(), 2u);
+}
+
+// The record's folder removed once a batch's copies are written: the merge stops before it
+// flushes one of them, says why once, counts nothing it copied, and leaves no temporary, nor an
+// old version the Rename rule kept beside a file it did not replace.
+TEST_F(merge_safety, a_batch_whose_record_cannot_be_kept_stops_before_its_flush_and_leaves_nothing)
+{
+    const bfs::path settings = folder.path() / "settings";
+    keep_record_in(settings);
+    const std::vector<std::string> names = { "d/a", "d/b", "e/c" };
+    for (const std::string& name : names) {
+        write_main(name, "main", 1600000000);
+        write_backup(name, "old", 1500000000);
+    }
+    ASSERT_TRUE(compare()) << error;
+    const fs::file_archive::before_copy keep_old = [&](const bfs::path&, const bfs::path& target, bool replacing,
+                                                       std::string&, int&, bfs::path& old_version) {
+        if (replacing) {
+            old_version = target.string() + "_20260101_000000";
+            bfs::copy_file(target, old_version);
+        }
+        return true;
+    };
+    int written = 0;
+    int flushed_after = 0;
+    fs::on_copy_step = [&](fs::copy_step step) {
+        if (step == fs::copy_step::written && ++written == static_cast<int>(names.size()))
+            bfs::remove_all(settings);
+        else if (step == fs::copy_step::flushed && written == static_cast<int>(names.size()))
+            ++flushed_after;
+    };
+    EXPECT_FALSE(archive.merge_rows(backup_root.string(), *table, &counters, choose(1), error, keep_old));
+    EXPECT_EQ(error,
+              "Cannot keep the record of copies in flight in " + settings.string() + ": No such file or directory");
+    EXPECT_EQ(flushed_after, 0);
+    EXPECT_EQ(counters.files_copied, 0u);
+    for (const std::string& name : names) {
+        EXPECT_EQ(test_support::temp_folder::read(backup_root / name), "old") << name;
+        EXPECT_FALSE(bfs::exists(backup_root / (name + "_20260101_000000"))) << name;
+    }
+    EXPECT_TRUE(temporaries_below(backup_root).empty());
+}
+
+// The record's folder reached through a link pointed elsewhere during a copy: the record is
+// written again where the link leads now, before the temporary's mark comes off.
+TEST_F(merge_safety, a_record_folder_behind_a_link_pointed_elsewhere_is_followed)
+{
+    const bfs::path first = folder.path() / "settings-1";
+    const bfs::path second = folder.path() / "settings-2";
+    const bfs::path settings = folder.path() / "settings";
+    bfs::create_directories(first);
+    bfs::create_directories(second);
+    bfs::create_directory_symlink(first, settings);
+    keep_record_in(settings, false);
+    write_main("d/new.bin", "new", 1600000000);
+    ASSERT_TRUE(compare()) << error;
+    std::vector<std::string> unnamed = { "no look" };
+    fs::on_copy_step = [&](fs::copy_step step) {
+        if (step == fs::copy_step::named) {
+            const bfs::path repointed = folder.path() / "settings.new";
+            bfs::create_directory_symlink(second, repointed);
+            bfs::rename(repointed, settings);
+        } else if (step == fs::copy_step::unmarked) {
+            unnamed = unnamed_temporaries(settings);
+        }
+    };
+    ASSERT_TRUE(archive.merge_rows(backup_root.string(), *table, &counters, choose(1), error)) << error;
+    EXPECT_EQ(unnamed, std::vector<std::string>());
+    EXPECT_EQ(test_support::temp_folder::read(backup_root / "d" / "new.bin"), "new");
 }
 
 // A record that can't grow past a size, as on a nearly full volume: a row whose folder can't be

@@ -13,6 +13,7 @@
 #include <boost/filesystem.hpp>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +33,7 @@ using test_support::temp_folder;
 
 enum class record_folder { usable, missing, unwritable, full };
 // What happens once the process that named the temporaries is gone, before a comparison.
-enum class afterwards { nothing, damaged_line, folder_away, folder_back, still_running };
+enum class afterwards { nothing, damaged_line, cut_line, folder_away, folder_back, still_running };
 
 struct record_case {
     const char* what;
@@ -195,6 +197,7 @@ TEST(copy_record, names_what_it_can_and_a_comparison_removes_only_settled_leftov
         { "names with a line break and a backslash", record_folder::usable, "notes\nfrom a\\b", 1,
           afterwards::nothing, "", true, false },
         { "a damaged line", record_folder::usable, "plain.txt", 0, afterwards::damaged_line, "", true, true },
+        { "a last line a kill cut short", record_folder::usable, "cut.txt", 0, afterwards::cut_line, "", true, false },
         { "another process's live record", record_folder::usable, "live.txt", 0, afterwards::still_running, "",
           true, false },
         { "a missing folder", record_folder::missing, "a.txt", 0, afterwards::nothing, "No such file or directory",
@@ -257,6 +260,13 @@ TEST(copy_record, names_what_it_can_and_a_comparison_removes_only_settled_leftov
             std::fputs("garbage\n+relative/.x.tarvoline-abcd2024\n", record);
             std::fclose(record);
         }
+        if (row.then == afterwards::cut_line) {
+            ASSERT_EQ(records_in(records).size(), 1u);
+            std::FILE* record = std::fopen(records_in(records)[0].c_str(), "a");
+            ASSERT_NE(record, nullptr);
+            std::fputs(("+" + (real_tree / "d").string() + "/.cut.txt.tarvo").c_str(), record);
+            std::fclose(record);
+        }
         if (row.then == afterwards::folder_away || row.then == afterwards::folder_back) {
             bfs::rename(real_tree / "d", away);
             EXPECT_TRUE(fs::copy_record::remove_leftovers(records.string()).removed.empty());
@@ -273,6 +283,72 @@ TEST(copy_record, names_what_it_can_and_a_comparison_removes_only_settled_leftov
         }
         EXPECT_EQ(records_in(records).size(), row.record_kept ? 1u : 0u);
     }
+}
+
+// Deleted again and again while its process runs: each record written again takes the place of
+// the last, whose file the process no longer holds open.
+TEST(copy_record, a_record_written_again_holds_no_descriptor_of_the_one_it_replaces)
+{
+    temp_folder top;
+    const bfs::path records = top.path() / "records";
+    bfs::create_directories(records);
+    bfs::create_directories(top.path() / "tree");
+    fs::copy_record record(records.string());
+    bfs::path temporary;
+    const bfs::path tree = top.path() / "tree";
+    const int handle = fs::create_copy_temporary(tree / "a.txt", temporary, &record, tree);
+    ASSERT_GE(handle, 0);
+    ::close(handle);
+    const auto open_files = [] {
+        std::size_t open = 0;
+        for (bfs::directory_iterator entry("/proc/self/fd"), end; entry != end; ++entry)
+            ++open;
+        return open;
+    };
+    const std::size_t before = open_files();
+    for (int rewrite = 0; rewrite < 20; ++rewrite) {
+        ASSERT_EQ(records_in(records).size(), 1u);
+        bfs::remove(records_in(records)[0]);
+        ASSERT_TRUE(record.stay_in_place()) << record.failure();
+    }
+    EXPECT_EQ(open_files(), before);
+    ASSERT_EQ(records_in(records).size(), 1u);
+    EXPECT_NE(temp_folder::read(records_in(records)[0]).find("/" + temporary.filename().string() + "\n"),
+              std::string::npos);
+}
+
+// A record that can't grow past a file-size limit, on a volume with room to spare, says so.
+TEST(copy_record, a_line_the_record_cannot_take_is_refused_with_the_system_s_reason)
+{
+    temp_folder top;
+    const bfs::path records = top.path() / "records";
+    bfs::create_directories(records);
+    bfs::create_directories(top.path() / "tree");
+    fs::copy_record record(records.string());
+    ASSERT_TRUE(record.usable()) << record.failure();
+    struct ::rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct restore {
+        const struct ::rlimit& limit;
+        void (*const signal_before)(int);
+        ~restore()
+        {
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, signal_before);
+        }
+    } restored { saved, std::signal(SIGXFSZ, SIG_IGN) };
+    // Room for part of the first line only.
+    struct ::rlimit capped = saved;
+    capped.rlim_cur = 5;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &capped), 0);
+    bfs::path temporary;
+    const bfs::path tree = top.path() / "tree";
+    const int handle = fs::create_copy_temporary(tree / "a.txt", temporary, &record, tree);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_LT(handle, 0);
+    EXPECT_EQ(record.failure(),
+              "Cannot keep the record of copies in flight in " + records.string() + ": File too large");
+    EXPECT_TRUE(temporaries_in(tree).empty());
 }
 
 // A comparison walking a folder while a merge places its copies there: met under its temporary's
