@@ -4,6 +4,8 @@
 
 #include "core/fs/copy_temporary.h"
 
+#include "support/file_size_cap.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -701,31 +703,16 @@ TEST_F(merge_safety, a_row_leaves_nothing_of_itself_when_the_record_cannot_take_
     write_main("e/r", "main r", 1600000000);
     write_backup("e/r", "old r", 1500000000);
     ASSERT_TRUE(compare()) << error;
-    struct ::rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto cap = [&](std::size_t bytes) {
-        struct ::rlimit capped = saved;
-        capped.rlim_cur = bytes;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &capped), 0);
-    };
-    struct restore {
-        const struct ::rlimit& limit;
-        void (*const signal_before)(int);
-        ~restore()
-        {
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, signal_before);
-        }
-    } restored { saved, std::signal(SIGXFSZ, SIG_IGN) };
+    test_support::file_size_cap limit;
     char* resolved = ::realpath(backup_root.c_str(), nullptr);
     ASSERT_NE(resolved, nullptr);
     const std::string backup(resolved);
     std::free(resolved);
 
     // Room for the new row's name, none for the note of the folder it makes.
-    cap(("=" + backup + "\n").size() + ("+" + backup + "/n/.a.tarvoline-abcdefgh\n").size());
+    ASSERT_TRUE(limit.cap(("=" + backup + "\n").size() + ("+" + backup + "/n/.a.tarvoline-abcdefgh\n").size()));
     EXPECT_FALSE(archive.merge_row(backup_root.string(), row_named("a"), &counters, choose(1), error));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    limit.lift();
     EXPECT_EQ(error, "Cannot keep the record of copies in flight in " + settings.string() + ": File too large");
     EXPECT_FALSE(bfs::exists(backup_root / "n"));
 
@@ -736,12 +723,12 @@ TEST_F(merge_safety, a_row_leaves_nothing_of_itself_when_the_record_cannot_take_
         if (replacing) {
             bfs::copy_file(target, kept);
             const auto records = records_of(settings);
-            cap(records.empty() ? 0 : bfs::file_size(records.front()));
+            limit.cap(records.empty() ? 0 : bfs::file_size(records.front()));
         }
         return true;
     };
     const bool merged = archive.merge_row(backup_root.string(), row_named("r"), &counters, choose(1), error, keep_old);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    limit.lift();
     EXPECT_TRUE(merged) << error;
     EXPECT_EQ(test_support::temp_folder::read(backup_root / "e" / "r"), merged ? "main r" : "old r");
     EXPECT_TRUE(!bfs::exists(kept) || test_support::temp_folder::read(backup_root / "e" / "r") == "main r")

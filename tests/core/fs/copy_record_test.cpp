@@ -6,6 +6,7 @@
 #include "core/fs/copy_temporary.h"
 #include "core/fs/tree_scanner.h"
 
+#include "support/file_size_cap.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <boost/filesystem.hpp>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +21,6 @@
 #include <vector>
 
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -326,25 +325,13 @@ TEST(copy_record, a_line_the_record_cannot_take_is_refused_with_the_system_s_rea
     bfs::create_directories(top.path() / "tree");
     fs::copy_record record(records.string());
     ASSERT_TRUE(record.usable()) << record.failure();
-    struct ::rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct restore {
-        const struct ::rlimit& limit;
-        void (*const signal_before)(int);
-        ~restore()
-        {
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, signal_before);
-        }
-    } restored { saved, std::signal(SIGXFSZ, SIG_IGN) };
+    test_support::file_size_cap limit;
     // Room for part of the first line only.
-    struct ::rlimit capped = saved;
-    capped.rlim_cur = 5;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &capped), 0);
+    ASSERT_TRUE(limit.cap(5));
     bfs::path temporary;
     const bfs::path tree = top.path() / "tree";
     const int handle = fs::create_copy_temporary(tree / "a.txt", temporary, &record, tree);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    limit.lift();
     EXPECT_LT(handle, 0);
     EXPECT_EQ(record.failure(),
               "Cannot keep the record of copies in flight in " + records.string() + ": File too large");
