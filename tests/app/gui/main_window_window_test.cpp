@@ -30,6 +30,7 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
@@ -244,6 +245,55 @@ TEST_F(main_window_window, menu_bar_choices_merge_and_show_the_file_clipboard)
     platform::save_window_png(*window, (previous_folder / "main_window_after_merge.png").string());
     platform::save_window_png(clipboard, (previous_folder / "file_clipboard_from_menu.png").string());
     platform::save_screen_png(clipboard, (previous_folder / "file_clipboard_from_menu_screen.png").string());
+}
+
+// On the shipped settings, which store no place, the first window opens centred on the screen
+// at a size that shows every column the grid shows and several log lines, with both path labels
+// whole and both fields starting at one edge.
+TEST_F(main_window_window, the_first_window_fits_its_columns_log_lines_and_labels)
+{
+    open();
+    window->ShowWindow(SW_SHOW);
+    wxFrame* frame = platform::frame_of(window.get());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(platform::run_toolkit_loop_until([frame] { return frame->IsShownOnScreen(); }));
+    flush_log();
+    auto* log = dynamic_cast<wxListBox*>(platform::widget_of(window->log_view()));
+    ASSERT_NE(log, nullptr);
+    // The toolkit counts the rows of a page once it has laid them out.
+    EXPECT_TRUE(platform::run_toolkit_loop_until([log] { return log->GetCountPerPage() >= 4; }))
+        << log->GetCountPerPage() << " log lines on show";
+
+    const wxRect shown = frame->GetScreenRect();
+    const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+    EXPECT_TRUE(screen.Contains(shown));
+    EXPECT_LE(std::abs(shown.x + shown.width / 2 - (screen.x + screen.width / 2)), 2) << shown.x;
+    EXPECT_LE(std::abs(shown.y + shown.height / 2 - (screen.y + screen.height / 2)), 2) << shown.y;
+    EXPECT_NEAR(shown.width, 1000, 20);
+    EXPECT_NEAR(shown.height, 700, 20);
+
+    CUGCtrl& grid = window->grid();
+    int columns = 0;
+    for (int column = 0; column < grid.GetColumnCount(); ++column)
+        columns += grid.GetColumnWidthAt(column);
+    ASSERT_GT(columns, 0);
+    CRect cells;
+    grid.m_CUGGrid->GetClientRect(&cells);
+    EXPECT_GE(cells.Width(), columns) << "a shown column lies past the grid's right edge";
+
+    wxWindow* label = platform::widget_of(*window->GetDlgItem(IDC_MAIN_LABEL));
+    wxWindow* box = platform::widget_of(*window->GetDlgItem(IDC_BACKUP_FOLDER));
+    wxTextCtrl* main_field = field(IDC_MAIN_PATH);
+    wxTextCtrl* backup_field = field(IDC_BACKUP_PATH);
+    ASSERT_TRUE(label && box && main_field && backup_field);
+    EXPECT_EQ(main_field->GetPosition().x, backup_field->GetPosition().x) << "the fields start at one edge";
+    EXPECT_LE(label->GetPosition().x + label->GetTextExtent(label->GetLabel()).x, main_field->GetPosition().x)
+        << "the main label runs under its field";
+    box->InvalidateBestSize();
+    EXPECT_LE(box->GetPosition().x + box->GetBestSize().x, backup_field->GetPosition().x)
+        << "the check box's label runs under its field";
+    if (const char* folder = std::getenv("TARVOLINE_SHOT_DIR"))
+        platform::save_screen_png(*window, std::string(folder) + "/first_window.png");
 }
 
 namespace {
