@@ -629,7 +629,11 @@ std::unique_ptr<window_peer> make_dialog_peer(CWnd& window)
 
     if (kind == "#32770") {
         auto* dialog = dynamic_cast<CDialog*>(&window);
-        return dialog ? make_top_level_dialog_peer(*dialog, owner_widget(window.GetOwner())) : nullptr;
+        if (!dialog)
+            return nullptr;
+        // A modal run comes above whatever window of ours is shown over the one opening it.
+        CWnd* owner = dialog->is_modal() ? dialog_owner(window.GetOwner()) : window.GetOwner();
+        return make_top_level_dialog_peer(*dialog, owner_widget(owner));
     }
 
     wxWindow* parent = client_widget_of(window.GetParent());
