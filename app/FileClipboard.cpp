@@ -31,12 +31,19 @@ std::string choose_folder(CWnd* owner, const char* title)
 
 } // namespace
 
+FileClipboardWindow& FileClipboard::window()
+{
+    if (!m_window)
+        m_window = std::make_unique<FileClipboardWindow>("File clipboard", "File list", m_host.command_window());
+    return *m_window;
+}
+
 void FileClipboard::AddToClipboard(const std::string& file)
 {
     if (!row_file::is_regular_file(file))
         return;
     const boost::filesystem::path path(file);
-    m_window.AddItem(path.string(), path);
+    window().AddItem(path.string(), path);
     m_host.command_log() << "Added " << path.string() << " to clipboard\n";
 }
 
@@ -67,13 +74,13 @@ void FileClipboard::AddAll()
 
 void FileClipboard::Show()
 {
-    m_window.ShowWindow(SW_SHOW);
+    window().ShowWindow(SW_SHOW);
 }
 
 void FileClipboard::DeleteAll()
 {
-    for (int count = m_window.m_list.GetCount(); count > 0; --count)
-        m_window.m_list.RemoveItem(0);
+    for (int count = window().m_list.GetCount(); count > 0; --count)
+        window().m_list.RemoveItem(0);
 }
 
 void FileClipboard::CopyTo()
@@ -86,7 +93,7 @@ void FileClipboard::CopyTo()
 void FileClipboard::CopyInto(const std::string& folder)
 {
     // A copy of the entries: nothing below may change the list, but the map is the window's.
-    const auto entries = m_window.m_list.items();
+    const auto entries = window().m_list.items();
     logger& log = m_host.command_log();
     for (const auto& entry : entries) {
         const boost::filesystem::path& source = entry.second;

@@ -11,6 +11,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <memory>
 #include <string>
 
 using FileClipboardWindow = CItemListDialog<boost::filesystem::path>;
@@ -21,7 +22,9 @@ public:
     FileClipboard(const FileClipboard&) = delete;
     FileClipboard& operator=(const FileClipboard&) = delete;
 
-    FileClipboardWindow& window() { return m_window; }
+    // Made on first use, owned by the window the commands run in: it stays above that window,
+    // and a dialog opened while it is shown opens above it.
+    FileClipboardWindow& window();
 
     // Regular files only; anything else is passed over silently.
     void AddToClipboard(const std::string& file);
@@ -43,5 +46,5 @@ private:
 
     command_host& m_host;
     // Built hidden; Show makes it visible, closing hides it again.
-    FileClipboardWindow m_window { "File clipboard", "File list" };
+    std::unique_ptr<FileClipboardWindow> m_window;
 };

@@ -9,6 +9,8 @@
 
 #include "core/utils/version.h"
 #include "core/utils/version_info.h"
+#include "grid/UGGridInfo.h"
+#include "platform/base/dc.h"
 #include "platform/base/icons.h"
 #include "platform/base/modal.h"
 #include "platform/base/process_launcher.h"
@@ -17,6 +19,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <iostream>
@@ -314,6 +317,7 @@ BOOL CTarvolineDlg::OnInitDialog()
     LoadScripts();
     RestorePaths();
 
+    LayOutPathRows();
     AddAnchor(IDC_SCRIPTS, 100, 0, 0, 0);
     AddAnchor(IDC_GO, 100, 0, 0, 0);
     AddAnchor(IDC_BROWSE_MAIN, 100, 0, 0, 0);
@@ -453,18 +457,87 @@ void CTarvolineDlg::AttachGrid()
     m_grid.SetGridEventCallback(m_rowCommands.GridEventCallback());
 }
 
+void CTarvolineDlg::LayOutPathRows()
+{
+    CWnd* label = GetDlgItem(IDC_MAIN_LABEL);
+    if (label == nullptr || !m_backupFolder.GetSafeHwnd() || !m_mainPath.GetSafeHwnd() || !m_backupPath.GetSafeHwnd())
+        return;
+    const auto place_of = [this](CWnd& control) {
+        CRect rect;
+        control.GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        return rect;
+    };
+    CString text;
+    label->GetWindowText(text);
+    // Measured as the toolkit draws text: a control of its own has no drawing surface of ours.
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    if (label->GetFont() != nullptr)
+        dc.SelectObject(label->GetFont());
+    const CSize label_size = dc.GetTextExtent(text);
+    // The check box's box and spacing are the toolkit theme's: it says what the label needs.
+    SIZE box_size {};
+    if (!m_backupFolder.GetIdealSize(&box_size))
+        return;
+    CRect label_place = place_of(*label);
+    CRect box_place = place_of(m_backupFolder);
+    CRect gap(0, 0, 4, 0);
+    MapDialogRect(&gap);
+    const int fields_left =
+        std::max(label_place.left + label_size.cx, box_place.left + static_cast<int>(box_size.cx)) + gap.Width();
+    label_place.right = fields_left - gap.Width();
+    box_place.right = fields_left - gap.Width();
+    label->MoveWindow(&label_place, FALSE);
+    m_backupFolder.MoveWindow(&box_place, FALSE);
+    for (CEdit* field : {&m_mainPath, &m_backupPath}) {
+        CRect place = place_of(*field);
+        place.left = fields_left;
+        field->MoveWindow(&place, FALSE);
+    }
+}
+
+void CTarvolineDlg::PlaceCentred()
+{
+    // Every column the grid shows, beside its side heading and a vertical scroll bar.
+    int columns = m_grid.m_GI != nullptr ? m_grid.m_GI->m_sideHdgWidth : 0;
+    for (int column = 0; column < m_grid.GetColumnCount(); ++column)
+        columns += std::max(0, m_grid.GetColumnWidthAt(column));
+    columns += GetSystemMetrics(SM_CXVSCROLL);
+    CRect window_rect;
+    GetWindowRect(&window_rect);
+    CRect cells;
+    m_grid.GetClientRect(&cells);
+    const int fitting_width = window_rect.Width() - cells.Width() + columns;
+    // The menu bar and the status bar lie outside the rectangle the window is given, the title
+    // bar outside the window.
+    CRect bar;
+    m_statusBar.GetWindowRect(&bar);
+    const int bars = GetSystemMetrics(SM_CYMENU) + bar.Height();
+    const int screen_width = GetSystemMetrics(SM_CXSCREEN);
+    const int screen_height = GetSystemMetrics(SM_CYSCREEN);
+    const int width = std::min(std::max(1000, fitting_width), screen_width);
+    const int shown_height = std::min(700, screen_height - GetSystemMetrics(SM_CYCAPTION));
+    SetWindowPos(nullptr, (screen_width - width) / 2, (screen_height - shown_height) / 2, width,
+                 std::max(0, shown_height - bars), SWP_NOZORDER);
+}
+
 void CTarvolineDlg::RestorePlacement()
 {
     keys::window_edges edges;
-    if (!keys::read_window_edges(m_settings, edges))
+    if (!keys::read_window_edges(m_settings, edges)) {
+        PlaceCentred();
         return;
+    }
     // Only a rectangle a user can reach: it overlaps the screen by 50 pixels each way.
     const int overlap = 50;
     const CRect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     const CRect wanted(edges.left, edges.top, edges.right, edges.bottom);
     CRect common;
-    if (!common.IntersectRect(&screen, &wanted) || common.Width() < overlap || common.Height() < overlap)
+    if (!common.IntersectRect(&screen, &wanted) || common.Width() < overlap || common.Height() < overlap) {
+        PlaceCentred();
         return;
+    }
     SetWindowPos(nullptr, wanted.left, wanted.top, wanted.Width(), wanted.Height(), SWP_NOZORDER | SWP_FRAMECHANGED);
     if (edges.maximised)
         ShowWindow(SW_MAXIMIZE);

@@ -232,6 +232,11 @@ private:
     void RestorePaths();
     void AttachGrid();
     void RestorePlacement();
+    // Without a stored place: centred on the screen, wide enough for every column the grid shows
+    // and tall enough for its rows and several log lines (the most that fits on a small screen).
+    void PlaceCentred();
+    // Both path fields start after the wider of the two labels, as the toolkit draws them.
+    void LayOutPathRows();
     void ShowLogLines();
     void ShowContextMenu(CPoint screen_point);
     void SetCorner(COLORREF colour);

@@ -362,7 +362,7 @@ INT_PTR CDialog::DoModal()
         owner->EnableWindow(TRUE);
     DestroyWindow();
     modal_ = false;
-    platform::restore_focus(previous_focus);
+    platform::restore_focus(previous_focus, platform::dialog_owner(owner));
     return answer;
 }
 

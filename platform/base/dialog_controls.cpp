@@ -1,5 +1,6 @@
 #include "platform/base/dialog_controls.h"
 
+#include "platform/base/dc.h"
 #include "platform/base/system_services.h"
 #include "platform/base/virtual_keys.h"
 
@@ -87,6 +88,29 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wparam, LPARAM lparam)
     case BM_GETCHECK: return check_;
     case BM_SETCHECK: SetCheck(static_cast<int>(wparam)); return 0;
     case BM_CLICK: user_clicked(); return 0;
+    case BCM_GETIDEALSIZE: {
+        auto* size = reinterpret_cast<SIZE*>(lparam);
+        if (!size || !GetSafeHwnd())
+            return FALSE;
+        LRESULT answered = FALSE;
+        if (peer() && peer()->control_message(message, wparam, lparam, answered))
+            return answered;
+        // Without a toolkit: the label in the button's font, beside a box or inside a margin.
+        CString text;
+        GetWindowText(text);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        if (GetFont())
+            dc.SelectObject(GetFont());
+        const CSize extent = dc.GetTextExtent(text);
+        const UINT type = GetButtonStyle();
+        const bool boxed = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+                           type == BS_AUTO3STATE || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+        const int box = 13;
+        size->cx = extent.cx + (boxed ? box + 6 : 16);
+        size->cy = std::max<LONG>(extent.cy, boxed ? box : extent.cy + 8);
+        return TRUE;
+    }
     default: return CWnd::DefWindowProc(message, wparam, lparam);
     }
 }

@@ -25,6 +25,7 @@ constexpr UINT BN_CLICKED = 0;
 constexpr UINT BM_GETCHECK = 0x00F0;
 constexpr UINT BM_SETCHECK = 0x00F1;
 constexpr UINT BM_CLICK = 0x00F5;
+constexpr UINT BCM_GETIDEALSIZE = 0x1601;
 
 constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;
@@ -97,6 +98,8 @@ public:
     // A click by the user (or BM_CLICK): automatic check boxes and radio buttons change their
     // state first, then the parent gets BN_CLICKED.
     void user_clicked();
+    // The size that shows the whole label (with the box of a check box or radio button).
+    BOOL GetIdealSize(SIZE* size) { return static_cast<BOOL>(SendMessage(BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(size))); }
 
     LRESULT DefWindowProc(UINT message, WPARAM wparam, LPARAM lparam) override;
 

@@ -44,7 +44,7 @@ int safe_answer(UINT type)
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
 {
     platform::message_box_request request;
-    request.owner = owner;
+    request.owner = platform::dialog_owner(owner);
     request.text = text;
     request.caption = caption;
     request.type = type;
@@ -52,7 +52,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
         return safe_answer(type);
     const platform::saved_focus previous_focus = platform::save_focus();
     const int answer = box_handler()(request);
-    platform::restore_focus(previous_focus);
+    platform::restore_focus(previous_focus, request.owner);
     return answer;
 }
 

@@ -77,7 +77,7 @@ CFileDialog::CFileDialog(BOOL open_file_dialog, const char* default_extension, c
 INT_PTR CFileDialog::DoModal()
 {
     platform::file_dialog_request request;
-    request.owner = m_pParentWnd;
+    request.owner = platform::dialog_owner(m_pParentWnd);
     request.open = open_;
     request.default_extension = default_extension_;
     if (request.default_extension.GetLength() > 0 && request.default_extension.GetAt(0) == '.')
@@ -86,7 +86,10 @@ INT_PTR CFileDialog::DoModal()
     request.flags = flags_;
     request.filters = parse_filter(filter_);
     CString chosen;
-    if (!file_handler() || !file_handler()(request, chosen) || chosen.IsEmpty())
+    const platform::saved_focus previous_focus = platform::save_focus();
+    const bool answered = file_handler() && file_handler()(request, chosen);
+    platform::restore_focus(previous_focus, request.owner);
+    if (!answered || chosen.IsEmpty())
         return IDCANCEL;
     const int name_start = last_separator(chosen) + 1;
     if (!request.default_extension.IsEmpty() && chosen.Mid(name_start).Find('.') < 0)
@@ -131,13 +134,15 @@ LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* info)
     if (info->lpfn)
         info->lpfn(browser.GetSafeHwnd(), BFFM_INITIALIZED, 0, info->lParam);
     platform::folder_dialog_request request;
-    request.owner = info->hwndOwner;
+    request.owner = platform::dialog_owner(info->hwndOwner);
     request.title = info->lpszTitle;
     request.initial_folder = browser.selection;
     request.flags = info->ulFlags;
     CString chosen;
+    const platform::saved_focus previous_focus = platform::save_focus();
     const bool answered = folder_handler() && folder_handler()(request, chosen);
     browser.DestroyWindow();
+    platform::restore_focus(previous_focus, request.owner);
     if (!answered)
         return nullptr;
     if (info->pszDisplayName) {

@@ -374,8 +374,15 @@ struct saved_focus {
     std::uint64_t serial = 0;
 };
 saved_focus save_focus();
-// Nothing happens when the window is gone or can no longer take the focus.
-void restore_focus(const saved_focus& saved);
+// Nothing happens when the window is gone or can no longer take the focus. A run owned by
+// another top-level window than the focus's (see dialog_owner) leaves the keys there: the
+// focus's top-level window is brought to the front first.
+void restore_focus(const saved_focus& saved, const CWnd* run_owner = nullptr);
+// The window a modal run opened from `opener` (the active window when null) is owned by: the
+// opener's top-level window, or the dialog of ours shown over it, a modeless one such as a tool
+// or progress window, the one last active first, and so on up. Owned by it, the run's window
+// comes above it; owned by the opener, it could open under it.
+CWnd* dialog_owner(CWnd* opener);
 // The toolkit took the capture away.
 void capture_lost_by_toolkit();
 // Tips: the backend shows and hides them; CancelToolTips calls this.

@@ -310,7 +310,7 @@ BOOL CWnd::ShowWindow(int command)
     if (show) {
         Invalidate(TRUE);
         if (command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && !(style_ & WS_CHILD))
-            active_window = this;
+            make_active(this);
     } else {
         if (focus_window && (focus_window == this || IsChild(focus_window)))
             tell_focus(focus_window, nullptr, false);
@@ -640,7 +640,7 @@ CWnd* CWnd::GetDesktopWindow()
 CWnd* CWnd::SetActiveWindow()
 {
     CWnd* old_active = active_window;
-    active_window = GetTopLevelParent();
+    make_active(GetTopLevelParent());
     return old_active;
 }
 

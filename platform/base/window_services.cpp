@@ -6,6 +6,7 @@
 #include "platform/base/gdi_objects.h"
 #include "platform/base/window_shared.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -48,9 +49,17 @@ void window_born(const CWnd* window)
     serials()[window] = next_serial++;
 }
 
+std::vector<const CWnd*>& windows_by_activation()
+{
+    static std::vector<const CWnd*> order;
+    return order;
+}
+
 void window_gone(const CWnd* window)
 {
     live_windows().erase(window);
+    auto& order = windows_by_activation();
+    order.erase(std::remove(order.begin(), order.end(), window), order.end());
     std::lock_guard<std::mutex> lock(serial_mutex);
     serials().erase(window);
 }
@@ -76,7 +85,7 @@ void tell_focus(CWnd* old_focus, CWnd* new_focus, bool move_toolkit_focus)
         CWnd* top = new_focus;
         while ((top->GetStyle() & WS_CHILD) && top->GetParent())
             top = top->GetParent();
-        active_window = top;
+        make_active(top);
     }
     if (old_focus && ::IsWindow(old_focus))
         old_focus->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(new_focus));
@@ -85,6 +94,21 @@ void tell_focus(CWnd* old_focus, CWnd* new_focus, bool move_toolkit_focus)
             new_focus->peer()->set_focus();
         new_focus->SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(old_focus));
     }
+}
+
+void make_active(CWnd* window)
+{
+    active_window = window;
+    if (!window)
+        return;
+    auto& order = windows_by_activation();
+    order.erase(std::remove(order.begin(), order.end(), window), order.end());
+    order.insert(order.begin(), window);
+}
+
+const std::vector<const CWnd*>& activation_order()
+{
+    return windows_by_activation();
 }
 
 void pass_activation_from(const CWnd* window)
@@ -96,7 +120,7 @@ void pass_activation_from(const CWnd* window)
     active_window = nullptr;
     for (CWnd* owner = window->GetParent(); owner; owner = owner->GetParent())
         if (!(owner->GetStyle() & WS_CHILD)) {
-            active_window = owner;
+            make_active(owner);
             break;
         }
 }
@@ -466,23 +490,55 @@ saved_focus save_focus()
     return saved_focus{focus_window, focus_window ? window_serial(focus_window) : 0};
 }
 
-void restore_focus(const saved_focus& saved)
+void restore_focus(const saved_focus& saved, const CWnd* run_owner)
 {
     CWnd* window = saved.window;
     if (!window || window_serial(window) != saved.serial || !::IsWindow(window) || !window->IsWindowEnabled())
         return;
     // Shown within its top-level window, which takes input again (a modal run shows its
     // window without the style saying so).
-    const CWnd* top = window;
+    CWnd* top = window;
     for (; top->GetStyle() & WS_CHILD; top = top->GetParent())
         if (!(top->GetStyle() & WS_VISIBLE) || !top->GetParent())
             return;
     if (!top->IsWindowEnabled())
         return;
+    // The toolkit gives the keys back to the window that owned the run.
+    if (run_owner && run_owner != top && top->peer())
+        top->peer()->raise();
     if (focus_window != window)
         window->SetFocus();
     else if (window->peer())
         window->peer()->set_focus();
+}
+
+CWnd* dialog_owner(CWnd* opener)
+{
+    CWnd* owner = opener ? opener : active_window;
+    while (owner && (owner->GetStyle() & WS_CHILD) && owner->GetParent())
+        owner = owner->GetParent();
+    if (!owner || !::IsWindow(owner))
+        return opener;
+    const std::vector<const CWnd*>& order = activation_order();
+    const auto rank = [&order](const CWnd* window) {
+        return static_cast<std::size_t>(std::find(order.begin(), order.end(), window) - order.begin());
+    };
+    // Each step goes to a window owned by the one before: no owner is visited twice.
+    for (std::size_t step = 0; step < live_windows().size(); ++step) {
+        CWnd* above = nullptr;
+        for (const CWnd* alive : live_windows()) {
+            auto* window = const_cast<CWnd*>(alive);
+            if (window == owner || window->GetOwner() != owner || (window->GetStyle() & WS_CHILD) ||
+                window->class_name() != "#32770" || !window->IsWindowVisible() || !window->IsWindowEnabled())
+                continue;
+            if (!above || rank(window) < rank(above))
+                above = window;
+        }
+        if (!above)
+            break;
+        owner = above;
+    }
+    return owner;
 }
 
 void capture_lost_by_toolkit()

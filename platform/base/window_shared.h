@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_set>
+#include <vector>
 
 namespace platform::window_shared {
 
@@ -38,6 +39,10 @@ void tell_focus(CWnd* old_focus, CWnd* new_focus, bool move_toolkit_focus);
 // The window is going or being hidden: when it is the active window, its owner is active
 // instead (none without one).
 void pass_activation_from(const CWnd* window);
+// Makes the window the active one and the latest in the order windows were active in.
+void make_active(CWnd* window);
+// The windows in the order they were last active in, the latest first.
+const std::vector<const CWnd*>& activation_order();
 
 template <typename T>
 LPARAM as_lparam(T* pointer)

@@ -94,6 +94,19 @@ public:
         labelled_box_ = dynamic_cast<wxCheckBox*>(widget) || dynamic_cast<wxRadioButton*>(widget);
     }
     void move(const RECT& window_rect) override { control_peer::move(labelled_box_ ? fitted(window_rect) : window_rect); }
+    // The ideal size is the toolkit's: its box and its spacing are the theme's.
+    bool control_message(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override
+    {
+        if (message != BCM_GETIDEALSIZE || !widget_ || !lparam)
+            return control_peer::control_message(message, wparam, lparam, result);
+        widget_->InvalidateBestSize();
+        const wxSize natural = widget_->GetBestSize();
+        auto* size = reinterpret_cast<SIZE*>(lparam);
+        size->cx = natural.x;
+        size->cy = natural.y;
+        result = TRUE;
+        return true;
+    }
     // The font and the label set what the toolkit needs.
     void set_font(HFONT font) override
     {
@@ -616,7 +629,11 @@ std::unique_ptr<window_peer> make_dialog_peer(CWnd& window)
 
     if (kind == "#32770") {
         auto* dialog = dynamic_cast<CDialog*>(&window);
-        return dialog ? make_top_level_dialog_peer(*dialog, owner_widget(window.GetOwner())) : nullptr;
+        if (!dialog)
+            return nullptr;
+        // A modal run comes above whatever window of ours is shown over the one opening it.
+        CWnd* owner = dialog->is_modal() ? dialog_owner(window.GetOwner()) : window.GetOwner();
+        return make_top_level_dialog_peer(*dialog, owner_widget(owner));
     }
 
     wxWindow* parent = client_widget_of(window.GetParent());

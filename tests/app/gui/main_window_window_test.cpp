@@ -30,6 +30,7 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
@@ -38,7 +39,11 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <chrono>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -244,6 +249,55 @@ TEST_F(main_window_window, menu_bar_choices_merge_and_show_the_file_clipboard)
     platform::save_window_png(*window, (previous_folder / "main_window_after_merge.png").string());
     platform::save_window_png(clipboard, (previous_folder / "file_clipboard_from_menu.png").string());
     platform::save_screen_png(clipboard, (previous_folder / "file_clipboard_from_menu_screen.png").string());
+}
+
+// On the shipped settings, which store no place, the first window opens centred on the screen
+// at a size that shows every column the grid shows and several log lines, with both path labels
+// whole and both fields starting at one edge.
+TEST_F(main_window_window, the_first_window_fits_its_columns_log_lines_and_labels)
+{
+    open();
+    window->ShowWindow(SW_SHOW);
+    wxFrame* frame = platform::frame_of(window.get());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(platform::run_toolkit_loop_until([frame] { return frame->IsShownOnScreen(); }));
+    flush_log();
+    auto* log = dynamic_cast<wxListBox*>(platform::widget_of(window->log_view()));
+    ASSERT_NE(log, nullptr);
+    // The toolkit counts the rows of a page once it has laid them out.
+    EXPECT_TRUE(platform::run_toolkit_loop_until([log] { return log->GetCountPerPage() >= 4; }))
+        << log->GetCountPerPage() << " log lines on show";
+
+    const wxRect shown = frame->GetScreenRect();
+    const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+    EXPECT_TRUE(screen.Contains(shown));
+    EXPECT_LE(std::abs(shown.x + shown.width / 2 - (screen.x + screen.width / 2)), 2) << shown.x;
+    EXPECT_LE(std::abs(shown.y + shown.height / 2 - (screen.y + screen.height / 2)), 2) << shown.y;
+    EXPECT_NEAR(shown.width, 1000, 20);
+    EXPECT_NEAR(shown.height, 700, 20);
+
+    CUGCtrl& grid = window->grid();
+    int columns = 0;
+    for (int column = 0; column < grid.GetColumnCount(); ++column)
+        columns += grid.GetColumnWidthAt(column);
+    ASSERT_GT(columns, 0);
+    CRect cells;
+    grid.m_CUGGrid->GetClientRect(&cells);
+    EXPECT_GE(cells.Width(), columns) << "a shown column lies past the grid's right edge";
+
+    wxWindow* label = platform::widget_of(*window->GetDlgItem(IDC_MAIN_LABEL));
+    wxWindow* box = platform::widget_of(*window->GetDlgItem(IDC_BACKUP_FOLDER));
+    wxTextCtrl* main_field = field(IDC_MAIN_PATH);
+    wxTextCtrl* backup_field = field(IDC_BACKUP_PATH);
+    ASSERT_TRUE(label && box && main_field && backup_field);
+    EXPECT_EQ(main_field->GetPosition().x, backup_field->GetPosition().x) << "the fields start at one edge";
+    EXPECT_LE(label->GetPosition().x + label->GetTextExtent(label->GetLabel()).x, main_field->GetPosition().x)
+        << "the main label runs under its field";
+    box->InvalidateBestSize();
+    EXPECT_LE(box->GetPosition().x + box->GetBestSize().x, backup_field->GetPosition().x)
+        << "the check box's label runs under its field";
+    if (const char* folder = std::getenv("TARVOLINE_SHOT_DIR"))
+        platform::save_screen_png(*window, std::string(folder) + "/first_window.png");
 }
 
 namespace {
@@ -736,6 +790,74 @@ TEST_F(main_window_window, tab_and_shift_tab_follow_the_windows_controls_in_orde
                                           IDC_GRID_PLACE, IDC_LOG_VIEW, IDC_BACKUP_FOLDER}));
     EXPECT_EQ(backward, (std::vector<int> {IDC_LOG_VIEW, IDC_GRID_PLACE, IDC_GO, IDC_BROWSE_BACKUP, IDC_BROWSE_MAIN,
                                            IDC_BACKUP_PATH, IDC_MAIN_PATH, IDC_BACKUP_FOLDER}));
+}
+
+// The X window a GTK window is shown in, 0 when it has none.
+unsigned long x_window_of(void* gtk_window)
+{
+    using xid_call = unsigned long (*)(void*);
+    static const auto xid_of = reinterpret_cast<xid_call>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* gdk_window = gtk_window ? gui_test::gtk_key_calls::get().gdk_window_of(gtk_window) : nullptr;
+    return xid_of && gdk_window ? xid_of(gdk_window) : 0;
+}
+
+// The window a window manager keeps `x_window` above (its WM_TRANSIENT_FOR), 0 for none.
+unsigned long transient_for(unsigned long x_window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    Window above = 0;
+    if (!XGetTransientForHint(display, x_window, &above))
+        above = 0;
+    XCloseDisplay(display);
+    return above;
+}
+
+// Clipboard > Copy to... chosen in the window while the file clipboard is shown: the real folder
+// dialog comes above the clipboard (a window manager keeps it over the window it is transient
+// for) and takes the keys; Escape closes it and the keys are back in the window that opened it.
+TEST_F(main_window_window, copy_to_opens_above_the_shown_file_clipboard_and_gives_the_keys_back)
+{
+    wxFrame* frame = open_compared_on_screen();
+    ASSERT_NE(frame, nullptr);
+    const auto choose = [&](UINT command) {
+        wxCommandEvent chosen(wxEVT_MENU, platform::toolkit_menu_item(*window, command)->GetId());
+        chosen.SetEventObject(frame);
+        frame->ProcessWindowEvent(chosen);
+    };
+    choose(ID_CLIPBOARD_ADD_ALL_BACKUP);
+    choose(ID_CLIPBOARD_SHOW);
+    FileClipboardWindow& clipboard = window->clipboard_window();
+    wxWindow* clipboard_top = wxGetTopLevelParent(platform::widget_of(clipboard));
+    ASSERT_TRUE(platform::run_toolkit_loop_until([&] { return clipboard_top->IsShownOnScreen(); }));
+    const unsigned long clipboard_x = x_window_of(clipboard_top->GetHandle());
+    ASSERT_NE(clipboard_x, 0u);
+    wxWindow* cells = platform::widget_of(*window->grid().m_CUGGrid);
+    ASSERT_TRUE(focus_on(cells));
+    CWnd* had_keys = window->grid().m_CUGGrid;
+    ASSERT_TRUE(platform::run_toolkit_loop_until([had_keys] { return CWnd::GetFocus() == had_keys; }));
+
+    unsigned long dialog_above = 0;
+    const key_run run = press_in_modal_run(
+        {WXK_ESCAPE},
+        [&] {
+            choose(ID_CLIPBOARD_COPY_TO);
+            return INT_PTR{0};
+        },
+        [&] {
+            void* dialog = gui_test::modal_window();
+            const unsigned long dialog_x = dialog && dialog != clipboard_top->GetHandle() ? x_window_of(dialog) : 0;
+            dialog_above = dialog_x ? transient_for(dialog_x) : 0;
+            return dialog_above != 0;
+        },
+        [] { gui_test::hide_modal_window(); }, {}, {});
+    ASSERT_FALSE(run.ran_out) << "no folder dialog held the keys, or Escape left it open";
+    EXPECT_EQ(dialog_above, clipboard_x) << "the folder dialog is kept above another window than the clipboard";
+    EXPECT_TRUE(platform::run_toolkit_loop_until(
+        [&] { return CWnd::GetFocus() == had_keys && wxWindow::FindFocus() == cells; }))
+        << "the keys are not back in the window that opened the dialog";
+    EXPECT_TRUE(clipboard.IsWindowVisible());
 }
 
 // A question and a dialog open centred over the window that asks, wherever the user moved that
