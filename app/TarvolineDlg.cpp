@@ -307,6 +307,9 @@ BOOL CTarvolineDlg::OnInitDialog()
         m_logger.enqueue("Settings are at their defaults and will not be saved: " + m_settingsFile +
                              " is left as it is",
                          logger::error);
+    } else if (m_settings.loaded_empty_file()) {
+        m_logger.enqueue("Settings file " + m_settingsFile + " is empty: settings are at their defaults",
+                         logger::warning);
     }
     CheckVersion();
     m_export.MakeExporters();
