@@ -7,6 +7,7 @@
 #include "app/StatisticsCommand.h"
 #include "app/settings_keys.h"
 
+#include "core/fs/failure_text.h"
 #include "core/utils/version.h"
 #include "core/utils/version_info.h"
 #include "platform/base/icons.h"
@@ -113,7 +114,7 @@ bool CTarvolineDlg::RunGuarded(const std::function<void()>& fn)
         fn();
         return true;
     } catch (const std::exception& failure) {
-        m_logger.enqueue(failure.what(), logger::error);
+        m_logger.enqueue(fs::failure_text(failure), logger::error);
     } catch (...) {
         m_logger.enqueue("Unknown error", logger::error);
     }
