@@ -50,6 +50,12 @@ void apply_options(data::data_exporter& exporter, const export_options& options,
         xml->set_values_as_attributes(options.values_as_attributes);
 }
 
+std::string export_failure(const data::data_exporter& exporter)
+{
+    const std::string reason = exporter.failure();
+    return "Unable to export to " + exporter.file_name() + (reason.empty() ? std::string() : ": " + reason);
+}
+
 }  // namespace
 
 exporter_table make_exporters(config::settings& store)
@@ -108,7 +114,7 @@ bool export_grid(const export_options& options, CDataGridCtrl& grid, const expor
         headings.push_back(heading_of(grid, column));
     apply_options(*exporter, options, headings);
     if (!exporter->open()) {
-        log.enqueue("Unable to export to " + exporter->file_name(), logger::error);
+        log.enqueue(export_failure(*exporter), logger::error);
         return false;
     }
     log << "Begin export to " << exporter->file_name() << "\n";
@@ -124,7 +130,7 @@ bool export_grid(const export_options& options, CDataGridCtrl& grid, const expor
         exporter->end_row();
     }
     if (!exporter->close()) {
-        log.enqueue("Unable to export to " + exporter->file_name(), logger::error);
+        log.enqueue(export_failure(*exporter), logger::error);
         return false;
     }
     log << "Export completed. Written " << rows << " rows\n";

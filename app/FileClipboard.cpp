@@ -5,6 +5,7 @@
 #include "app/RowFile.h"
 
 #include "core/data/data_table.h"
+#include "core/fs/failure_text.h"
 #include "core/fs/file_archive.h"
 #include "core/fs/file_content.h"
 #include "core/logger.h"
@@ -111,7 +112,7 @@ void FileClipboard::CopyInto(const std::string& folder)
                 continue;
             }
         } catch (const std::exception& failure) {
-            log.enqueue("Copy to: " + source.string() + ": " + failure.what(), logger::error);
+            log.enqueue("Copy to: " + source.string() + ": " + fs::failure_text(failure), logger::error);
             continue;
         }
         log << "Copying " << source.string() << " to " << folder << "\n";

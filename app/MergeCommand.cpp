@@ -6,6 +6,7 @@
 #include "app/settings_keys.h"
 #include "core/config/settings.h"
 #include "core/data/data_table.h"
+#include "core/fs/failure_text.h"
 #include "core/fs/file_presence.h"
 #include "core/logger.h"
 #include "core/utils/file_names.h"
@@ -54,7 +55,7 @@ std::string local_time_text(std::time_t time)
 
 std::string system_error(const bfs::path& file, const boost::system::error_code& code)
 {
-    return "File " + file.string() + ": " + code.message();
+    return fs::failure_text("Cannot read the size and time of", file.string(), code);
 }
 
 void show_now(CProgressDialog& progress)
@@ -130,7 +131,7 @@ void merge_command::Merge(int direction, const std::string& question)
     try {
         merge_table(direction, *table);
     } catch (const std::exception& failure) {
-        host_.log_entry(std::string("Merge: ") + failure.what(), logger::error);
+        host_.log_entry("Merge: " + fs::failure_text(failure), logger::error);
     }
     host_.compare_folders();
 }
@@ -446,7 +447,7 @@ void merge_command::MergeRow(long row)
             host_.repaint_grid();
         }
     } catch (const std::exception& failure) {
-        host_.log_entry(std::string("Merge row: ") + failure.what(), logger::error);
+        host_.log_entry("Merge row: " + fs::failure_text(failure), logger::error);
         return;
     }
     host_.log_line(std::to_string(table->rows.size()) + " difference(s) remaining\n");
@@ -491,7 +492,7 @@ bool merge_command::keep_old_version(const bfs::path& file, std::string& error, 
         old_version = copy;
         return true;
     } catch (const std::exception& failure) {
-        error = "Unable to keep the old version of " + file.string() + ": " + failure.what();
+        error = "Unable to keep the old version of " + file.string() + ": " + fs::failure_text(failure);
         code = 0;
         return false;
     }

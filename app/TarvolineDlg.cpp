@@ -7,6 +7,7 @@
 #include "app/StatisticsCommand.h"
 #include "app/settings_keys.h"
 
+#include "core/fs/failure_text.h"
 #include "core/utils/version.h"
 #include "core/utils/version_info.h"
 #include "grid/UGGridInfo.h"
@@ -116,7 +117,7 @@ bool CTarvolineDlg::RunGuarded(const std::function<void()>& fn)
         fn();
         return true;
     } catch (const std::exception& failure) {
-        m_logger.enqueue(failure.what(), logger::error);
+        m_logger.enqueue(fs::failure_text(failure), logger::error);
     } catch (...) {
         m_logger.enqueue("Unknown error", logger::error);
     }
@@ -310,6 +311,9 @@ BOOL CTarvolineDlg::OnInitDialog()
         m_logger.enqueue("Settings are at their defaults and will not be saved: " + m_settingsFile +
                              " is left as it is",
                          logger::error);
+    } else if (m_settings.loaded_empty_file()) {
+        m_logger.enqueue("Settings file " + m_settingsFile + " is empty: settings are at their defaults",
+                         logger::warning);
     }
     CheckVersion();
     m_export.MakeExporters();

@@ -8,6 +8,7 @@
 #include "app/settings_keys.h"
 
 #include "core/data/data_table.h"
+#include "core/fs/failure_text.h"
 
 #include <boost/filesystem.hpp>
 
@@ -37,9 +38,15 @@ std::string text_of(const CWnd& window)
 bool usable_main_folder(const std::string& path, logger& log)
 {
     boost::system::error_code failed;
-    if (boost::filesystem::is_directory(path, failed) && !failed)
+    const boost::filesystem::file_status status = boost::filesystem::status(path, failed);
+    if (boost::filesystem::is_directory(status))
         return true;
-    log.enqueue("Main folder " + path + " does not exist", logger::error);
+    if (boost::filesystem::exists(status))
+        log.enqueue("Main folder " + path + " is not a folder", logger::error);
+    else if (status.type() == boost::filesystem::file_not_found)
+        log.enqueue("Main folder " + path + " does not exist", logger::error);
+    else
+        log.enqueue(fs::failure_text("Cannot reach main folder", path, failed), logger::error);
     return false;
 }
 

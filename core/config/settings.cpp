@@ -1,5 +1,6 @@
 #include "core/config/settings.h"
 
+#include <string>
 #include <utility>
 
 namespace config {
@@ -31,11 +32,23 @@ xml_parameters::~xml_parameters()
     m_document.clear();
 }
 
+const char* const xml_parameters::root_element = "Tarvoline";
+
 bool xml_parameters::load(const std::string& file_name)
 {
     if (m_file_name != file_name)
         m_file_name = file_name;
-    return m_document.load(file_name);
+    if (!m_document.load(file_name))
+        return false;
+    const xml_distiller::node* root = m_document.document().first_node();
+    while (root != nullptr && root->type() != rapidxml::node_element)
+        root = root->next_sibling();
+    if (root != nullptr && std::string(root->name(), root->name_size()) != root_element) {
+        m_document.reject("its root element is <" + std::string(root->name(), root->name_size()) + ">, not <"
+                          + root_element + ">");
+        return false;
+    }
+    return true;
 }
 
 bool xml_parameters::close(bool save)

@@ -44,6 +44,11 @@ public:
 
     using settings::set;
 
+    // Every key starts with it; a file whose root element is another is not this program's.
+    static const char* const root_element;
+
+    // A well-formed file with another root element fails as a malformed one does, and is never
+    // written over.
     bool load(const std::string& file_name) override;
     bool close(bool save) override;
     bool save() override;
@@ -52,6 +57,8 @@ public:
 
     // Why the last load or save failed (a parse error names its line and column).
     const std::string& last_error() const { return m_document.last_error(); }
+    // The last load found a file of no bytes: it is treated as a missing one.
+    bool loaded_empty_file() const { return m_document.loaded_empty_file(); }
 
 private:
     xml_distiller m_document;

@@ -263,6 +263,8 @@ bool xml_distiller::load(const std::string& file_name)
     m_last_error.clear();
     m_malformed = false;
     m_file_not_loaded = false;
+    m_rejected_because.clear();
+    m_empty_file = false;
 
     boost::system::error_code ec;
     const auto status = boost::filesystem::status(file_name, ec);
@@ -284,6 +286,7 @@ bool xml_distiller::load(const std::string& file_name)
         m_file_not_loaded = true;
         return false;
     }
+    m_empty_file = text.empty();
     const auto refuse = [this, &file_name](const std::string& why) {
         m_last_error = file_name + ": " + why;
         m_document.clear();
@@ -313,6 +316,14 @@ bool xml_distiller::load(const std::string& file_name)
     return true;
 }
 
+void xml_distiller::reject(const std::string& why)
+{
+    m_last_error = m_file_name + ": " + why;
+    m_rejected_because = why;
+    m_document.clear();
+    m_file_not_loaded = true;
+}
+
 bool xml_distiller::save()
 {
     return save_text(print());
@@ -328,7 +339,9 @@ std::string xml_distiller::print() const
 bool xml_distiller::save_text(const std::string& content)
 {
     if (m_file_not_loaded) {
-        const char* reason = m_malformed ? "it is not well-formed XML" : "it could not be read";
+        const std::string reason = !m_rejected_because.empty() ? m_rejected_because
+            : m_malformed                                       ? "it is not well-formed XML"
+                                                                : "it could not be read";
         m_last_error = m_file_name + " was not loaded (" + reason + "); it is left as it is";
         return false;
     }

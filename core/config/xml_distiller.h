@@ -26,6 +26,11 @@ public:
     // A file that exists but could not be read or parsed leaves an empty document that save()
     // refuses to write over the file; a missing file is created by the next save().
     bool load(const std::string& file_name);
+    // Takes back a load that succeeded, for a document that is not the one wanted: the document is
+    // emptied, last_error() names the file and says why, and save() leaves the file as it is.
+    void reject(const std::string& why);
+    // True after a load of a file of no bytes at all: it holds nothing to keep.
+    bool loaded_empty_file() const { return m_empty_file; }
     // Writes a temporary file beside the target and renames it over the target, so a failed
     // save never leaves a truncated file. False on any failure (see last_error()).
     bool save();
@@ -81,4 +86,7 @@ private:
     bool m_malformed { false };
     // The file on disk exists but its content is not in the document.
     bool m_file_not_loaded { false };
+    // Why a load that parsed was taken back.
+    std::string m_rejected_because;
+    bool m_empty_file { false };
 };

@@ -1,7 +1,9 @@
 #include "core/data/data_exporter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 namespace data {
 
@@ -101,6 +103,12 @@ std::string with_character_references(const std::string& printed)
     return text;
 }
 
+// The stream says only that it failed; the error number the system left says why.
+std::string system_reason(int code)
+{
+    return code == 0 ? std::string() : std::generic_category().message(code);
+}
+
 } // namespace
 
 const std::vector<std::string>& data_exporter::format_names()
@@ -121,26 +129,36 @@ bool data_exporter::open()
 {
     // A row left unfinished by an abandoned export must not shift the next export's cells.
     column_count_ = 0;
+    failure_.clear();
     if (output_.is_open())
         output_.close();
+    errno = 0;
     output_.open(file_name_, std::ios::out | std::ios::trunc);
-    if (output_.is_open())
+    if (output_.is_open()) {
         output_.clear();
-    else
+    } else {
+        failure_ = system_reason(errno);
         output_.setstate(std::ios::failbit);
+    }
     return output_.good();
 }
 
 bool data_exporter::close()
 {
+    failure_.clear();
     if (!output_.is_open()) {
         output_.setstate(std::ios::failbit);
         return false;
     }
+    errno = 0;
     output_.flush();
     const bool flushed = output_.good();
+    const int flush_error = errno;
     output_.close();
-    return flushed && !output_.fail();
+    const bool closed = flushed && !output_.fail();
+    if (!closed)
+        failure_ = system_reason(flushed ? errno : flush_error);
+    return closed;
 }
 
 bool csv_exporter::open()
@@ -195,11 +213,13 @@ void document_exporter::end_row()
 
 bool document_exporter::close()
 {
+    failure_.clear();
     if (!table_node_)
         return false;
     document_.append_attribute(table_node_, column_count_attribute_, std::to_string(widest_row_));
     document_.append_attribute(table_node_, row_count_attribute_, std::to_string(rows_ended_));
     const bool saved = document_.save_text(with_character_references(document_.print()));
+    failure_ = saved ? std::string() : document_.last_error();
     // The document of a large table is big; it is not kept until the next export.
     document_.clear();
     table_node_ = nullptr;

@@ -29,6 +29,8 @@ public:
     virtual bool open();
     // True only when the whole file reached the disk, so a failed export isn't reported as done.
     virtual bool close();
+    // Why the last open or close failed, in the system's words; "" when it gave none.
+    const std::string& failure() const { return failure_; }
 
     // Writes the value as the next cell of the current row.
     template <typename T>
@@ -69,6 +71,7 @@ protected:
     std::uint64_t column_count_ = 0;
     std::string file_name_;
     std::ofstream output_;
+    std::string failure_;
 };
 
 // A field holding the separator, a double quote, a carriage return or a line feed is written in

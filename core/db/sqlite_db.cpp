@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 #include <sys/stat.h>
 
@@ -151,6 +152,16 @@ std::string unusable_because(sqlite3* file, const sqlite_db::table_columns& requ
         }
     }
     return std::string();
+}
+
+// SQLite's text for a file it can't open doesn't say why; the system's error does.
+std::string open_failure(sqlite3* file, int result)
+{
+    std::string text = sqlite3_errstr(result);
+    const int system_code = file != nullptr ? sqlite3_system_errno(file) : 0;
+    if (system_code != 0)
+        text += ": " + std::generic_category().message(system_code);
+    return text;
 }
 
 } // namespace
@@ -662,7 +673,7 @@ bool sqlite_db::save_to_file(const std::string& path)
     sqlite3* file = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result != SQLITE_OK) {
-        last_error_ = sqlite3_errstr(result);
+        last_error_ = open_failure(file, result);
         sqlite3_close(file);
         return false;
     }
@@ -691,7 +702,7 @@ bool sqlite_db::load_from_file(const std::string& path, const table_columns& req
     sqlite3* file = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr);
     if (result != SQLITE_OK) {
-        last_error_ = sqlite3_errstr(result);
+        last_error_ = "Unable to load " + path + ": " + open_failure(file, result);
         sqlite3_close(file);
         return false;
     }

@@ -59,7 +59,7 @@ bool read_status(const bfs::path& path, bool follow, struct stat& details)
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR)
         return false;
-    throw bfs::filesystem_error(follow ? "boost::filesystem::status" : "boost::filesystem::symlink_status", path,
+    throw bfs::filesystem_error("Cannot read the details of", path,
                                 boost::system::error_code(error, boost::system::system_category()));
 }
 

@@ -1,6 +1,7 @@
 #include "core/fs/file_archive.h"
 
 #include "core/data/data_table.h"
+#include "core/fs/failure_text.h"
 #include "core/fs/file_presence.h"
 #include "core/fs/tree_scanner.h"
 
@@ -294,7 +295,7 @@ bool file_archive::record_backup(const std::string& folder, data::data_table*& t
             // resolving brings back to it: looked for before the backup folder is made there.
             overlap = overlap || backup_root_in_main_tree(backup_root);
         } catch (const std::exception& failure) {
-            error = failure.what();
+            error = failure_text(failure);
             empty_result();
             return false;
         }
@@ -308,7 +309,7 @@ bool file_archive::record_backup(const std::string& folder, data::data_table*& t
                 boost::system::error_code created;
                 bfs::create_directories(backup_root, created);
                 if (created) {
-                    error = created.message() + ": " + folder;
+                    error = failure_text("Cannot create backup folder", folder, created);
                     empty_result();
                     return false;
                 }
@@ -330,6 +331,12 @@ bool file_archive::record_backup(const std::string& folder, data::data_table*& t
 bool file_archive::record_tree(const bfs::path& tree_root, bool main_tree, std::string& error,
                                std::unique_ptr<tree_scanner> walked)
 {
+    // The walk would say only that the folder can't be read.
+    struct ::stat root_info;
+    if (::stat(tree_root.c_str(), &root_info) == 0 && !S_ISDIR(root_info.st_mode)) {
+        error = (main_tree ? "Main folder " : "Backup folder ") + tree_root.string() + " is not a folder";
+        return false;
+    }
     if (!database.begin_transaction()) {
         error = database.last_error();
         return false;
@@ -402,7 +409,7 @@ bool file_archive::record_tree(const bfs::path& tree_root, bool main_tree, std::
             }
         }
     } catch (const std::exception& failure) {
-        error = failure.what();
+        error = failure_text(failure);
         database.rollback_transaction();
         return false;
     }

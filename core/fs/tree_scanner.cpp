@@ -149,14 +149,14 @@ void tree_scanner::read(folder& listed)
         if (::fstatat(handle, name, &details, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT || errno == ENOTDIR)
                 continue;
-            listed.failure = walk_failure("boost::filesystem::symlink_status", prefix + name, errno);
+            listed.failure = walk_failure("Cannot read the details of", prefix + name, errno);
             break;
         }
         const bool link = S_ISLNK(details.st_mode);
         if (link && ::fstatat(handle, name, &details, 0) != 0) {
             if (errno == ENOENT || errno == ENOTDIR)
                 continue;
-            listed.failure = walk_failure("boost::filesystem::status", prefix + name, errno);
+            listed.failure = walk_failure("Cannot read the details of", prefix + name, errno);
             break;
         }
         if (S_ISREG(details.st_mode)) {

@@ -148,9 +148,10 @@ TEST_F(export_command_test, unwritable_files_give_one_error_and_no_completed_lin
     EXPECT_FALSE(run(format(export_excel)));
     const auto lines = captured.lines();
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "ERROR Unable to export to " + nowhere + ".csv");
+    EXPECT_EQ(lines[0], "ERROR Unable to export to " + nowhere + ".csv: No such file or directory");
     EXPECT_EQ(lines[1], "INFO Begin export to " + nowhere + ".xml");
-    EXPECT_EQ(lines[2], "ERROR Unable to export to " + nowhere + ".xml");
+    EXPECT_EQ(lines[2].rfind("ERROR Unable to export to " + nowhere + ".xml: ", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find(": No such file or directory"), std::string::npos) << lines[2];
     EXPECT_EQ(lines[3].rfind("ERROR Unable to dump database into " + nowhere + ".db: ", 0), 0u) << lines[3];
     EXPECT_EQ(lines[4], "ERROR No export available for format EXCEL");
 }

@@ -126,6 +126,32 @@ TEST_F(main_window_start, a_malformed_settings_file_is_named_with_the_reason_and
     EXPECT_TRUE(logged("Script Repository"));
 }
 
+TEST_F(main_window_start, a_settings_file_of_another_root_is_left_alone_and_an_empty_one_is_written)
+{
+    folder.write("settings.xml", "<?xml version=\"1.0\"?>\n<Settings>\n  <Config><LogEnabled>Yes</LogEnabled></Config>\n</Settings>\n");
+    const std::string before = settings_text();
+    open();
+    EXPECT_FALSE(window->settings_readable());
+    EXPECT_TRUE(wait_for_line("Settings are at their defaults and will not be saved: " + settings_path()
+                              + " is left as it is"));
+    EXPECT_TRUE(logged(settings_path() + ": its root element is <Settings>, not <Tarvoline>"));
+    window->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(window->has_ended());
+    window.reset();
+    EXPECT_EQ(settings_text(), before);
+
+    folder.write("settings.xml", "");
+    open();
+    EXPECT_TRUE(window->settings_readable());
+    EXPECT_TRUE(wait_for_line("Settings file " + settings_path() + " is empty: settings are at their defaults"));
+    flush_log();
+    EXPECT_FALSE(logged("will not be saved"));
+    window->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(window->has_ended());
+    window.reset();
+    EXPECT_NE(settings_text().find("<Tarvoline>"), std::string::npos) << settings_text();
+}
+
 TEST_F(main_window_start, auto_load_with_a_missing_schema_logs_and_keeps_the_window)
 {
     set_paths_in_settings();

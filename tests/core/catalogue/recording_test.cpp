@@ -369,6 +369,24 @@ TEST_F(recording, unreadable_subfolder_is_a_failed_recording)
     bfs::permissions(locked, bfs::owner_all);
 }
 
+TEST_F(recording, a_root_that_is_a_file_or_unreadable_is_named_with_what_failed_and_why)
+{
+    write_main("a.txt", "a");
+    const bfs::path plain = folder.write("plain.txt", "not a folder");
+    archive.set_root(plain.string());
+    EXPECT_FALSE(archive.record_main_folder(error));
+    EXPECT_EQ(error, "Main folder " + plain.string() + " is not a folder");
+    archive.set_root(main_root.string());
+    EXPECT_FALSE(archive.record_folders(plain.string(), table, error, 15));
+    EXPECT_EQ(error, "Backup folder " + plain.string() + " is not a folder");
+    if (test_support::running_as_root())
+        GTEST_SKIP() << "root reads every folder";
+    bfs::permissions(main_root, bfs::no_perms);
+    EXPECT_FALSE(archive.record_main_folder(error));
+    bfs::permissions(main_root, bfs::owner_all);
+    EXPECT_EQ(error, "Cannot read folder " + main_root.string() + ": Permission denied");
+}
+
 TEST_F(recording, links_to_files_are_recorded_and_links_to_folders_are_not_entered)
 {
     write_main("real/a.txt", "a");

@@ -488,7 +488,8 @@ TEST_F(memory_catalogue, load_failures_leave_the_catalogue_intact)
     temp_folder folder;
     const std::string missing = (folder.path() / "missing.db").string();
     EXPECT_FALSE(database.load_from_file(missing));
-    EXPECT_EQ(database.last_error(), "unable to open database file");
+    EXPECT_EQ(database.last_error(),
+              "Unable to load " + missing + ": unable to open database file: No such file or directory");
     EXPECT_FALSE(boost::filesystem::exists(missing));
 
     const auto text = folder.write("notes.db", std::string(8192, 'x'));
@@ -536,7 +537,7 @@ TEST_F(memory_catalogue, save_failures_are_reported_and_same_uri_is_left_alone)
 {
     temp_folder folder;
     EXPECT_FALSE(database.save_to_file((folder.path() / "none" / "dump.db").string()));
-    EXPECT_EQ(database.last_error(), "unable to open database file");
+    EXPECT_EQ(database.last_error(), "unable to open database file: No such file or directory");
 
     const auto text = folder.write("notes.txt", std::string(8192, 'x'));
     EXPECT_FALSE(database.save_to_file(text.string()));

@@ -1,0 +1,23 @@
+#pragma once
+// File-system failures in the user's words: "<what failed> <path>: <the system's reason>". The
+// library's own text names its function ("boost::filesystem::directory_iterator::construct")
+// and quotes the path after the reason; no line the user reads carries it.
+
+#include <boost/filesystem/exception.hpp>
+#include <boost/system/error_code.hpp>
+
+#include <exception>
+#include <string>
+
+namespace fs {
+
+// `what_failed` starts the line ("Cannot read folder"); the path follows it.
+std::string failure_text(const std::string& what_failed, const std::string& path, const boost::system::error_code& code);
+// `code` is an error number, as errno gives it.
+std::string failure_text(const std::string& what_failed, const std::string& path, int code);
+// The library's function name becomes what failed, in words; a text of this program's stays.
+std::string failure_text(const boost::filesystem::filesystem_error& failure);
+// A file-system error as above; any other exception's own text.
+std::string failure_text(const std::exception& failure);
+
+} // namespace fs
