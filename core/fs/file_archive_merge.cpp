@@ -2,6 +2,7 @@
 
 #include "core/data/data_table.h"
 #include "core/fs/copy_temporary.h"
+#include "core/fs/failure_text.h"
 #include "core/fs/file_content.h"
 #include "core/fs/file_presence.h"
 #include "core/utils/string_utils.h"
@@ -12,10 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <atomic>
-#include <chrono>
 #include <set>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -275,7 +273,7 @@ bool file_archive::merge_rows(const std::string& backup_root, data::data_table& 
     } catch (const std::exception& failure) {
         finish_batch(batch);
         join_errors();
-        error += error.empty() ? failure.what() : std::string("\n") + failure.what();
+        error += error.empty() ? failure_text(failure) : "\n" + failure_text(failure);
         return false;
     }
     join_errors();
@@ -345,7 +343,7 @@ bool file_archive::merge_one(const std::string& backup_root, const data::data_ro
         walk.root = to_main ? main_root : backup_folder;
         return apply_choice(decision, main_side, backup_side, counters, error, onto_folder::refuse, &recorded, &walk);
     } catch (const std::exception& failure) {
-        error = failure.what();
+        error = failure_text(failure);
         return false;
     }
 }
@@ -481,7 +479,7 @@ bool file_archive::copy_checked(const bfs::path& source, const bfs::path& target
         }
         return true;
     } catch (const std::exception& failure) {
-        error = failure.what();
+        error = failure_text(failure);
         return false;
     }
 }
