@@ -100,7 +100,7 @@ int give_record_its_name(const std::string& folder, const std::string& from, boo
 // never finds it unlocked, nor a kill leaves it cut short. Its handle and `path`, or -1 with errno.
 int new_record(const std::string& folder, const std::string& lines, std::string& path /*out*/)
 {
-    descriptor made(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    descriptor made(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (made.get() < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return -1;
     const bool unnamed = made.get() >= 0;
@@ -115,7 +115,7 @@ int new_record(const std::string& folder, const std::string& lines, std::string&
         return -1;
     }
     const std::string writing = folder + "/" + being_written + std::to_string(::getpid()) + "-" + random_suffix();
-    made.reset(::open(writing.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    made.reset(::open(writing.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (made.get() < 0)
         return -1;
     if (::flock(made.get(), LOCK_EX | LOCK_NB) != 0 || !write_text(made.get(), lines)
