@@ -230,6 +230,9 @@ bool copy_record::stay_in_place()
     if (watching_ && !watch_->pending() && !suspect_)
         return true;
     const std::lock_guard<std::mutex> lock(place_mutex_);
+    // Found lost for good by another thread: the threads that waited meanwhile don't try again.
+    if (unmendable_ != 0)
+        return fail(unmendable_);
     error_ = 0;
     if (record_.get() < 0)
         return true;
@@ -249,8 +252,15 @@ bool copy_record::write_again()
     // Deleted, or its folder removed or renamed: no comparison reads what it names any more. The
     // new one names at once all that is not known to be settled; only then are those settled
     // since (in place, or removed from the folder they were made in) looked for.
+    // A folder gone can't take it: known before its lines are made.
+    struct ::stat folder;
+    if (::stat(folder_.c_str(), &folder) != 0) {
+        unmendable_ = errno;
+        return fail(unmendable_);
+    }
     descriptor displaced(record_.release());
     if (!open()) {
+        unmendable_ = error_;
         record_.reset(displaced.release());
         return false;
     }
@@ -453,6 +463,7 @@ void copy_record::settle_kept()
 
 void copy_record::clear()
 {
+    unmendable_ = 0;
     settle_kept();
     real_folders_.clear();
     // Each temporary named is in place or gone, or kept.

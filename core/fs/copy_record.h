@@ -137,6 +137,9 @@ private:
     // is looked at, each time until it is in place.
     std::atomic<bool> suspect_ { false };
     std::mutex place_mutex_;
+    // The error that kept it from being written again, until the record is cleared: the merge
+    // stops, and threads waiting to look don't try again.
+    int unmendable_ { 0 };
     std::size_t size_ { 0 };
     // What it held when made: the temporaries it carried over.
     std::size_t opened_size_ { 0 };

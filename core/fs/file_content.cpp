@@ -142,9 +142,9 @@ bool copy_permissions(const struct ::stat& info, int target, copy_failure& failu
 
 bool copy_file_content(int source, int target, const copy_going_on& going_on)
 {
-    // A chunk takes milliseconds on a fast volume; after each, the caller may stop the copy. A file
-    // of less than a chunk is copied without asking.
-    std::size_t chunk = std::size_t(8) << 20;
+    // A chunk takes a few milliseconds on a fast volume, tens on a slow or busy one; after each,
+    // the caller may stop the copy. A file of less than a chunk is copied without asking.
+    std::size_t chunk = std::size_t(2) << 20;
     std::size_t since_asked = 0;
     const auto go_on = [&](ssize_t copied) {
         since_asked += static_cast<std::size_t>(copied);
