@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
@@ -29,20 +32,25 @@ bool owner_may_unmark_after(const struct ::stat& source_info)
 
 } // namespace
 
-// The end of one batch: its copies flushed side by side, then each readied and renamed over its
-// target in row order. A temporary keeps its mark until just before its rename, and the record is
-// looked at before each flush and each rename: a record lost meanwhile exposes no temporary that
-// a mark doesn't protect, and one that can't be written again ends the merge at the first look
-// that finds it.
+// The end of one batch: its copies flushed side by side by a few threads, while this one readies
+// and renames each over its target in row order as soon as its own flush has answered. A temporary
+// keeps its mark until just before its rename, and the record is looked at before each flush and
+// each rename: a record lost meanwhile exposes no temporary that a mark doesn't protect, and one
+// that can't be written again ends the merge at the first look that finds it.
 struct file_archive::batch_end {
     file_archive& archive;
     replace_batch& batch;
     std::vector<replace_batch::waiting> files;
-    std::vector<int> flushed;
+    // Each copy's flush: not_flushed until it has answered, then 0 or the system's error number.
+    std::unique_ptr<std::atomic<int>[]> flushed;
     // The source's permissions are set: only the mark comes off before the rename.
     std::vector<char> permissions_set;
     std::atomic<bool> record_lost { false };
     std::atomic<std::size_t> next_file { 0 };
+    std::mutex flush_mutex;
+    std::condition_variable flush_answered;
+    std::size_t flushers_running { 0 };
+    std::vector<std::thread> flushers;
     // Copies whose flush found the volume full, made again once the others' renames have freed
     // their old files.
     std::vector<const replace_batch::waiting*> again;
@@ -52,8 +60,24 @@ struct file_archive::batch_end {
         files.swap(batch.files);
         batch.targets.clear();
         batch.bytes = 0;
-        flushed.assign(files.size(), not_flushed);
+        flushed = std::make_unique<std::atomic<int>[]>(files.size());
+        for (std::size_t index = 0; index < files.size(); ++index)
+            flushed[index] = not_flushed;
         permissions_set.assign(files.size(), 0);
+    }
+    ~batch_end()
+    {
+        record_lost = true;
+        join_flushers();
+    }
+    batch_end(const batch_end&) = delete;
+    batch_end& operator=(const batch_end&) = delete;
+
+    // Wakes the renaming thread waiting for a flush.
+    void tell_answered()
+    {
+        { const std::lock_guard<std::mutex> lock(flush_mutex); }
+        flush_answered.notify_all();
     }
 
     bool record_in_place(const replace_batch::waiting& file)
@@ -63,6 +87,7 @@ struct file_archive::batch_end {
         if (!file.in_record || archive.copies_ == nullptr || archive.copies_->stay_in_place())
             return true;
         record_lost = true;
+        tell_answered();
         return false;
     }
 
@@ -78,41 +103,76 @@ struct file_archive::batch_end {
         copy_failure unset;
         if (code == 0 && owner_may_unmark_after(file.source_info))
             permissions_set[index] = copy_permissions(file.source_info, handle.get(), unset);
-        flushed[index] = code;
         report_copy_step(copy_step::flushed);
+        flushed[index] = code;
+        tell_answered();
     }
 
     // Each copy is flushed on its own, by a few threads at once: the file system commits flushes
     // that wait together in one go, and nothing but the batch's own files is written. (One flush
     // of the whole file system would also wait for everything else being written to it.)
-    void flush_all()
+    void start_flushing()
     {
-        // An exception leaving a thread would end the program; a copy a worker took and never
-        // flushed is flushed below by the calling thread.
+        // An exception leaving a thread would end the program; a copy a thread took and never
+        // flushed is flushed by the renaming thread once no other is left.
         const auto flush = [this]() noexcept {
             try {
                 for (std::size_t index = next_file++; index < files.size() && !record_lost; index = next_file++)
                     flush_one(index);
             } catch (...) {
             }
+            {
+                const std::lock_guard<std::mutex> lock(flush_mutex);
+                --flushers_running;
+            }
+            flush_answered.notify_all();
         };
-        std::vector<std::thread> flushers;
         try {
             const std::size_t flusher_count = std::min<std::size_t>(replace_batch::flushers, files.size());
             flushers.reserve(flusher_count);
-            for (std::size_t started = 1; started < flusher_count; ++started)
-                flushers.emplace_back(flush);
+            for (std::size_t started = 0; started < flusher_count; ++started) {
+                {
+                    const std::lock_guard<std::mutex> lock(flush_mutex);
+                    ++flushers_running;
+                }
+                try {
+                    flushers.emplace_back(flush);
+                } catch (...) {
+                    const std::lock_guard<std::mutex> lock(flush_mutex);
+                    --flushers_running;
+                    throw;
+                }
+            }
         } catch (const std::exception&) {
-            // No more threads to be had (a process limit reached): those started and this one
-            // flush the batch.
+            // No more threads to be had (a process limit reached): those started flush the batch,
+            // and this one what is left.
         }
-        flush();
-        for (auto& flusher : flushers)
-            flusher.join();
-        for (std::size_t index = 0; index < files.size() && !record_lost; ++index) {
-            if (flushed[index] == not_flushed)
-                flush_one(index);
+    }
+
+    // Each thread ends once every copy is taken, or the record is lost.
+    void join_flushers()
+    {
+        for (auto& flusher : flushers) {
+            if (flusher.joinable())
+                flusher.join();
         }
+    }
+
+    // The answer of the flush of the copy at `index`, once it has come; not_flushed when the record
+    // was lost before.
+    int flush_of(std::size_t index)
+    {
+        int code = flushed[index];
+        if (code != not_flushed)
+            return code;
+        std::unique_lock<std::mutex> lock(flush_mutex);
+        flush_answered.wait(lock, [&] {
+            return flushed[index] != not_flushed || record_lost || flushers_running == 0;
+        });
+        lock.unlock();
+        if (flushed[index] == not_flushed && !record_lost)
+            flush_one(index);
+        return flushed[index];
     }
 
     // A row that fails now: its text, if any, and what it counted taken back.
@@ -181,7 +241,11 @@ struct file_archive::batch_end {
     {
         for (std::size_t at = 0; at < files.size(); ++at) {
             const replace_batch::waiting& file = files[at];
-            const int flush_code = flushed[at];
+            const int flush_code = flush_of(at);
+            if (record_lost) {
+                give_up(at);
+                return;
+            }
             if (flush_code != 0 && out_of_space(flush_code)) {
                 archive.discard_temporary(file.temporary);
                 again.push_back(&file);
@@ -224,18 +288,20 @@ struct file_archive::batch_end {
 
 void file_archive::finish_batch(replace_batch& batch)
 {
-    batch_end end(*this, batch);
-    if (end.files.empty())
-        return;
-    // A merge already stopped on the record flushes nothing more.
-    end.record_lost = record_failed_;
-    if (!end.record_lost)
-        end.flush_all();
-    if (end.record_lost)
-        end.give_up(0);
-    else
-        end.place_all();
-    end.make_again();
+    {
+        batch_end end(*this, batch);
+        if (end.files.empty())
+            return;
+        // A merge already stopped on the record flushes nothing more.
+        if (record_failed_) {
+            end.give_up(0);
+        } else {
+            end.start_flushing();
+            end.place_all();
+            end.join_flushers();
+        }
+        end.make_again();
+    }
     // Every temporary the record names now is in place or gone.
     if (copies_ != nullptr)
         copies_->clear();

@@ -624,8 +624,7 @@ TEST_F(merge_safety, copies_waiting_in_a_batch_keep_their_marks_while_the_record
 }
 
 // The record's folder removed once a batch's copies are written: the merge stops before it
-// flushes one of them, says why once, counts nothing it copied, and leaves no temporary, nor an
-// old version the Rename rule kept beside a file it did not replace.
+// flushes one of them, says why once, counts nothing it copied, and leaves no temporary.
 TEST_F(merge_safety, a_batch_whose_record_cannot_be_kept_stops_before_its_flush_and_leaves_nothing)
 {
     const bfs::path settings = folder.path() / "settings";
@@ -636,14 +635,6 @@ TEST_F(merge_safety, a_batch_whose_record_cannot_be_kept_stops_before_its_flush_
         write_backup(name, "old", 1500000000);
     }
     ASSERT_TRUE(compare()) << error;
-    const fs::file_archive::before_copy keep_old = [&](const bfs::path&, const bfs::path& target, bool replacing,
-                                                       std::string&, int&, bfs::path& old_version) {
-        if (replacing) {
-            old_version = target.string() + "_20260101_000000";
-            bfs::copy_file(target, old_version);
-        }
-        return true;
-    };
     int written = 0;
     int flushed_after = 0;
     fs::on_copy_step = [&](fs::copy_step step) {
@@ -652,10 +643,43 @@ TEST_F(merge_safety, a_batch_whose_record_cannot_be_kept_stops_before_its_flush_
         else if (step == fs::copy_step::flushed && written == static_cast<int>(names.size()))
             ++flushed_after;
     };
-    EXPECT_FALSE(archive.merge_rows(backup_root.string(), *table, &counters, choose(1), error, keep_old));
+    EXPECT_FALSE(archive.merge_rows(backup_root.string(), *table, &counters, choose(1), error));
     EXPECT_EQ(error,
               "Cannot keep the record of copies in flight in " + settings.string() + ": No such file or directory");
     EXPECT_EQ(flushed_after, 0);
+    EXPECT_EQ(counters.files_copied, 0u);
+    for (const std::string& name : names)
+        EXPECT_EQ(test_support::temp_folder::read(backup_root / name), "old") << name;
+    EXPECT_TRUE(temporaries_below(backup_root).empty());
+}
+
+// As the Rename rule keeps old versions, the record's folder is removed: each row the merge gives
+// up, waiting in its batch or copied alone, takes the old version its rule kept with it.
+TEST_F(merge_safety, a_merge_stopped_on_its_record_leaves_no_old_version_beside_a_file_it_did_not_replace)
+{
+    const bfs::path settings = folder.path() / "settings";
+    keep_record_in(settings);
+    const std::vector<std::string> names = { "d/a", "d/b", "e/c", "e/d" };
+    for (const std::string& name : names) {
+        write_main(name, "main", 1600000000);
+        write_backup(name, "old", 1500000000);
+    }
+    ASSERT_TRUE(compare()) << error;
+    int kept = 0;
+    const fs::file_archive::before_copy keep_old = [&](const bfs::path&, const bfs::path& target, bool replacing,
+                                                       std::string&, int&, bfs::path& old_version) {
+        if (replacing) {
+            old_version = target.string() + "_20260101_000000";
+            bfs::copy_file(target, old_version);
+            if (++kept == 3)
+                bfs::remove_all(settings);
+        }
+        return true;
+    };
+    EXPECT_FALSE(archive.merge_rows(backup_root.string(), *table, &counters, choose(1), error, keep_old));
+    EXPECT_EQ(error,
+              "Cannot keep the record of copies in flight in " + settings.string() + ": No such file or directory");
+    EXPECT_EQ(kept, 3);
     EXPECT_EQ(counters.files_copied, 0u);
     for (const std::string& name : names) {
         EXPECT_EQ(test_support::temp_folder::read(backup_root / name), "old") << name;
