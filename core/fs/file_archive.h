@@ -271,7 +271,8 @@ private:
     bool record_refused(std::string& error);
     // Removes a temporary that won't take its target's place; the record names one that stays.
     void discard_temporary(const boost::filesystem::path& temporary);
-    // Makes the waiting copies durable, then gives each its target's name, in row order.
+    // Makes the waiting copies durable, and gives each its target's name once its own flush has
+    // answered, in row order.
     void finish_batch(replace_batch& batch);
 
     std::unique_ptr<copy_record> copies_;

@@ -50,6 +50,7 @@ struct file_archive::batch_end {
     std::mutex flush_mutex;
     std::condition_variable flush_answered;
     std::size_t flushers_running { 0 };
+    std::atomic<bool> renamer_waiting { false };
     std::vector<std::thread> flushers;
     // Copies whose flush found the volume full, made again once the others' renames have freed
     // their old files.
@@ -73,9 +74,12 @@ struct file_archive::batch_end {
     batch_end(const batch_end&) = delete;
     batch_end& operator=(const batch_end&) = delete;
 
-    // Wakes the renaming thread waiting for a flush.
+    // Wakes the renaming thread where it waits for a flush: most often the flush it needs has
+    // answered before it asks, and the threads go on without a lock.
     void tell_answered()
     {
+        if (!renamer_waiting)
+            return;
         { const std::lock_guard<std::mutex> lock(flush_mutex); }
         flush_answered.notify_all();
     }
@@ -166,9 +170,11 @@ struct file_archive::batch_end {
         if (code != not_flushed)
             return code;
         std::unique_lock<std::mutex> lock(flush_mutex);
+        renamer_waiting = true;
         flush_answered.wait(lock, [&] {
             return flushed[index] != not_flushed || record_lost || flushers_running == 0;
         });
+        renamer_waiting = false;
         lock.unlock();
         if (flushed[index] == not_flushed && !record_lost)
             flush_one(index);
