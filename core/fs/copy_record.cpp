@@ -147,9 +147,21 @@ bool copy_record::fail(int code)
     return false;
 }
 
+int copy_record::error() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return unmendable_ != 0 ? unmendable_ : error_;
+}
+
 std::string copy_record::failure() const
 {
-    return "Cannot keep the record of copies in flight in " + folder_ + ": " + system_message(error_);
+    return "Cannot keep the record of copies in flight in " + folder_ + ": " + system_message(error());
+}
+
+std::size_t copy_record::size() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return size_;
 }
 
 bool copy_record::open()
@@ -215,6 +227,12 @@ bool copy_record::open()
 
 bool copy_record::usable()
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return usable_locked();
+}
+
+bool copy_record::usable_locked()
+{
     error_ = 0;
     return record_.get() >= 0 || open();
 }
@@ -226,7 +244,12 @@ bool copy_record::stay_in_place()
     // path after, under the lock, and the others see the record suspect meanwhile.
     if (watching_ && !watch_->pending() && !suspect_)
         return true;
-    const std::lock_guard<std::mutex> lock(place_mutex_);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return look();
+}
+
+bool copy_record::look()
+{
     // Found lost for good by another thread: the threads that waited meanwhile don't try again.
     if (unmendable_ != 0)
         return fail(unmendable_);
@@ -311,7 +334,8 @@ bool copy_record::append(const std::string& lines)
 
 bool copy_record::add(const boost::filesystem::path& temporary, const boost::filesystem::path& root)
 {
-    if (!usable())
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!usable_locked())
         return false;
     entry named;
     named.path = real_path(temporary);
@@ -357,22 +381,24 @@ bool copy_record::add(const boost::filesystem::path& temporary, const boost::fil
 
 bool copy_record::note_folder(const file_identity& found)
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
     error_ = 0;
     if (record_.get() < 0 || named_.empty())
         return true;
-    if (!stay_in_place())
+    if (!look())
         return false;
     return write_note(found);
 }
 
 bool copy_record::note_folder(const struct ::stat* unnamed)
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
     error_ = 0;
     if (record_.get() < 0 || named_.empty())
         return true;
     // Lost since the name was written (while the Rename rule kept an old version), the record is
     // written again with the name before its temporary is made.
-    if (!stay_in_place())
+    if (!look())
         return false;
     // Nothing reads an empty list.
     if (named_.empty())
@@ -406,12 +432,14 @@ bool copy_record::write_note(const file_identity& found)
 
 void copy_record::made()
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (!named_.empty())
         named_.back().made = true;
 }
 
 bool copy_record::take_back()
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
     error_ = 0;
     if (named_.empty())
         return true;
@@ -431,6 +459,7 @@ bool copy_record::take_back()
 
 void copy_record::keep(const boost::filesystem::path& temporary)
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
     const std::string path = real_path(temporary);
     const auto named = std::find_if(named_.rbegin(), named_.rend(), [&](const entry& in_flight) {
         return in_flight.path == path;
@@ -460,6 +489,7 @@ void copy_record::settle_kept()
 
 void copy_record::clear()
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
     unmendable_ = 0;
     settle_kept();
     real_folders_.clear();

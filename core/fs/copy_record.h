@@ -10,7 +10,8 @@
 // is written again in its folder when it is no longer found at its path (deleted, its folder
 // removed or renamed). A process holds a lock on its record while it lives: a comparison removes
 // only what a process no longer running left behind, and leaves a running one's temporaries alone.
-// Nothing here throws.
+// Every call is safe beside the others from any thread: a batch's flushing threads look at it
+// while the thread renaming the copies keeps those it can't remove. Nothing here throws.
 
 #include "core/fs/file_content.h"
 #include "core/fs/file_identity.h"
@@ -71,8 +72,7 @@ public:
     // its folder, with every entry not settled. Cheap while nothing happened to the record's file
     // or the folders on its path, so asked before a temporary is made, between the chunks of its
     // copy, and before its mark comes off or it is renamed. False when it can't be written again
-    // (`failure()` tells why): no temporary may be left without a record naming it. Safe to call
-    // from several threads at once, while no other call runs.
+    // (`failure()` tells why): no temporary may be left without a record naming it.
     bool stay_in_place();
     // Takes back the temporary named last: its name turned out taken, or it was never made, and
     // the record never names someone else's file. False when it can't (`failure()` tells why).
@@ -83,11 +83,11 @@ public:
     // Forgets the temporaries named so far, but those kept: each other one is in place or gone.
     void clear();
     // What the record holds now, in bytes.
-    std::size_t size() const { return size_; }
+    std::size_t size() const;
     const std::string& folder() const { return folder_; }
     // The system's error code of the last call, 0 when it succeeded, and the error line of one that
-    // failed.
-    int error() const { return error_; }
+    // failed; once the record is lost for good, that loss's.
+    int error() const;
     std::string failure() const;
 
     // Removes the temporaries named by the records in `folder` of processes no longer running,
@@ -111,6 +111,9 @@ private:
     };
 
 
+    // What the calls of the same names do, `mutex_` held.
+    bool usable_locked();
+    bool look();
     // Writes a new record naming every entry, in place of the one it holds, if any.
     bool open();
     // A record lost from its path is written again, naming every entry not settled.
@@ -136,7 +139,8 @@ private:
     // Something happened to it, or it was found away from its path and not written again yet: it
     // is looked at, each time until it is in place.
     std::atomic<bool> suspect_ { false };
-    std::mutex place_mutex_;
+    // Held by every call but the lock-free look of `stay_in_place`.
+    mutable std::mutex mutex_;
     // The error that kept it from being written again, until the record is cleared: the merge
     // stops, and threads waiting to look don't try again.
     int unmendable_ { 0 };

@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -592,6 +595,94 @@ TEST_F(merge_safety, a_record_deleted_between_two_renames_names_the_copies_still
     ASSERT_TRUE(archive.merge_rows(backup_root.string(), *table, &counters, choose(1), error)) << error;
     EXPECT_EQ(placed, 3);
     EXPECT_EQ(unnamed, std::vector<std::string>());
+    EXPECT_TRUE(temporaries_below(backup_root).empty());
+}
+
+// Deleted once a batch's copies are written: it is written again before the first of them is
+// flushed, not only once the first rename looks.
+TEST_F(merge_safety, a_record_lost_before_a_batch_is_flushed_names_its_copies_at_the_first_flush)
+{
+    const bfs::path settings = folder.path() / "settings";
+    keep_record_in(settings);
+    for (const char* name : { "d/a", "d/b" }) {
+        write_main(name, "main", 1600000000);
+        write_backup(name, "old", 1500000000);
+    }
+    ASSERT_TRUE(compare()) << error;
+    std::atomic<int> written { 0 };
+    std::mutex seen_mutex;
+    bool seen = false;
+    std::size_t records_seen = 0;
+    std::vector<std::string> unnamed;
+    fs::on_copy_step = [&](fs::copy_step step) {
+        if (step == fs::copy_step::written && ++written == 2) {
+            delete_records(settings);
+        } else if (step == fs::copy_step::flushed && written == 2) {
+            const std::lock_guard<std::mutex> lock(seen_mutex);
+            if (!seen) {
+                seen = true;
+                records_seen = records_in(settings);
+                unnamed = unnamed_temporaries(settings);
+            }
+        }
+    };
+    ASSERT_TRUE(archive.merge_rows(backup_root.string(), *table, &counters, choose(1), error)) << error;
+    fs::on_copy_step = nullptr;
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(records_seen, 1u);
+    EXPECT_EQ(unnamed, std::vector<std::string>());
+    EXPECT_EQ(test_support::temp_folder::read(backup_root / "d" / "b"), "main");
+}
+
+// One more copy than a batch flushes at once, so that a flushing thread looks at the record again
+// after the others' flushes; the record is lost just then, and the first copy's temporary is gone
+// (removed by another program): the renaming thread keeps it named while that thread writes the
+// record again. ThreadSanitizer sees whether the two calls meet unguarded.
+TEST_F(merge_safety, a_temporary_gone_while_the_record_is_written_again_fails_its_row_alone)
+{
+    const bfs::path settings = folder.path() / "settings";
+    keep_record_in(settings);
+    const int files = 17;
+    const auto name_of = [](int file) { return std::string(file < 10 ? "d/f0" : "d/f") + std::to_string(file); };
+    for (int file = 0; file < files; ++file) {
+        write_main(name_of(file), "main", 1600000000);
+        write_backup(name_of(file), "old", 1500000000);
+    }
+    ASSERT_TRUE(compare()) << error;
+    std::atomic<int> written { 0 };
+    std::mutex flush_mutex;
+    std::condition_variable all_flushed;
+    int flushed = 0;
+    bool released = false;
+    fs::on_copy_step = [&](fs::copy_step step) {
+        if (step == fs::copy_step::written && ++written == files) {
+            for (const bfs::path& temporary : temporaries_below(backup_root)) {
+                if (temporary.filename().string().rfind(".f00.", 0) == 0)
+                    bfs::remove(temporary);
+            }
+        } else if (step == fs::copy_step::flushed) {
+            // Every thread's first flush waits for the others': the record goes after their looks.
+            std::unique_lock<std::mutex> lock(flush_mutex);
+            if (released)
+                return;
+            if (++flushed == files - 1) {
+                delete_records(settings);
+                released = true;
+                all_flushed.notify_all();
+            } else {
+                all_flushed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+            }
+        }
+    };
+    EXPECT_FALSE(archive.merge_rows(backup_root.string(), *table, &counters, choose(1), error));
+    fs::on_copy_step = nullptr;
+    EXPECT_EQ(error, "Unable to copy " + (main_root / "d" / "f00").string() + " to "
+                         + (backup_root / "d" / "f00").string()
+                         + ": cannot write the content: No such file or directory");
+    EXPECT_EQ(test_support::temp_folder::read(backup_root / "d" / "f00"), "old");
+    for (int file = 1; file < files; ++file)
+        EXPECT_EQ(test_support::temp_folder::read(backup_root / name_of(file)), "main") << file;
+    EXPECT_EQ(counters.files_copied, static_cast<std::uint64_t>(files - 1));
     EXPECT_TRUE(temporaries_below(backup_root).empty());
 }
 
