@@ -1,7 +1,6 @@
 #include "app/MergeCommand.h"
 
 #include "app/MergeFileDlg.h"
-#include "app/OldCopy.h"
 #include "app/ProgressDialog.h"
 #include "app/settings_keys.h"
 #include "core/config/settings.h"
@@ -487,7 +486,7 @@ bool merge_command::keep_old_version(const bfs::path& file, std::string& error, 
             host_.log_line("Copy " + file.string() + " to " + copy.string() + "\n");
             return true;
         }
-        if (!copy_old_version(file, copy, error, code))
+        if (!host_.merge_archive().keep_old_version(file, copy, error, code))
             return false;
         old_version = copy;
         return true;

@@ -50,6 +50,41 @@ bool settle(const named_temporary& temporary, const std::vector<std::string>& ro
     return true;
 }
 
+// An old version a dead process's merge kept of a file.
+struct named_old_version {
+    std::string copy;
+    std::string target;
+};
+
+std::string old_version_lines(const std::string& copy, const std::string& target)
+{
+    return version_of + escaped(target) + '\n' + old_version + escaped(copy) + '\n';
+}
+
+// Removes an old version a dead process's record names while its file still holds the same bytes
+// and time: the merge never replaced that file, and the copy is redundant. Where the file was
+// replaced (or is gone), the copy is the only one of what it held, and stays. True once settled;
+// one whose folder is away waits for its return, and one outside the record's roots keeps the
+// record for a person to look at.
+bool settle(const named_old_version& version, const std::vector<std::string>& roots, copy_record::leftovers& done)
+{
+    const bool below = std::any_of(roots.begin(), roots.end(), [&](const std::string& root) {
+        return inside(version.copy, root) && inside(version.target, root);
+    });
+    if (!below || !resolves_as_written(folder_of(version.copy)) || !resolves_as_written(folder_of(version.target)))
+        return false;
+    struct ::stat copy;
+    struct ::stat target;
+    if (::lstat(version.copy.c_str(), &copy) != 0 || !S_ISREG(copy.st_mode)
+        || ::lstat(version.target.c_str(), &target) != 0 || !S_ISREG(target.st_mode))
+        return true;
+    const bool same_time = copy.st_mtim.tv_sec == target.st_mtim.tv_sec && copy.st_mtim.tv_nsec == target.st_mtim.tv_nsec;
+    if (copy.st_size == target.st_size && same_time && same_content(version.copy, version.target)
+        && ::unlink(version.copy.c_str()) == 0)
+        ++done.old_versions_removed[folder_of(version.copy)];
+    return true;
+}
+
 // `folder`'s real path; for one not made yet (a row's folder, named before it is made), the real
 // path of the nearest folder above it that is there, and the rest as written.
 std::string real_folder_path(const std::string& folder)
@@ -199,6 +234,15 @@ bool copy_record::open()
         }
         lines += added + escaped(named->path) + '\n';
     }
+    std::vector<std::size_t> versions_at;
+    for (const kept_version& version : old_versions_) {
+        if (std::find(roots.begin(), roots.end(), version.root) == roots.end()) {
+            roots.push_back(version.root);
+            lines += root_line + escaped(version.root) + '\n';
+        }
+        versions_at.push_back(lines.size());
+        lines += old_version_lines(version.copy, version.target);
+    }
     std::string path;
     descriptor made(new_record(folder_, lines, path));
     struct ::stat info;
@@ -206,6 +250,8 @@ bool copy_record::open()
         return fail(errno);
     for (std::size_t at = 0; at < carried.size(); ++at)
         *carried[at] = written[at];
+    for (std::size_t at = 0; at < old_versions_.size(); ++at)
+        old_versions_[at].line_at = versions_at[at];
     record_.reset(made.release());
     identity_ = file_identity::of(info);
     path_ = path;
@@ -457,6 +503,64 @@ bool copy_record::take_back()
     return true;
 }
 
+void copy_record::settled(const boost::filesystem::path& temporary)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const std::string path = real_path(temporary);
+    const auto named = std::find_if(named_.rbegin(), named_.rend(), [&](const entry& in_flight) {
+        return in_flight.path == path;
+    });
+    if (named != named_.rend())
+        named_.erase(std::next(named).base());
+}
+
+bool copy_record::add_old_version(const boost::filesystem::path& copy, const boost::filesystem::path& target)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!usable_locked())
+        return false;
+    kept_version version;
+    version.copy = real_path(copy);
+    version.target = real_path(target);
+    const auto root = std::find_if(roots_.begin(), roots_.end(), [&](const std::string& declared) {
+        return inside(version.copy, declared) && inside(version.target, declared);
+    });
+    std::string lines;
+    if (root != roots_.end()) {
+        version.root = *root;
+    } else {
+        version.root = folder_of(version.copy);
+        lines = root_line + escaped(version.root) + '\n';
+    }
+    const std::size_t version_at = lines.size();
+    lines += old_version_lines(version.copy, version.target);
+    if (!append(lines))
+        return false;
+    if (root == roots_.end())
+        roots_.push_back(version.root);
+    version.line_at = size_ - (lines.size() - version_at);
+    old_versions_.push_back(std::move(version));
+    return true;
+}
+
+bool copy_record::take_back_old_version()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    error_ = 0;
+    if (old_versions_.empty())
+        return true;
+    const kept_version version = old_versions_.back();
+    old_versions_.pop_back();
+    if (append(withdrawn + escaped(version.copy) + '\n'))
+        return true;
+    // Its lines are the last of the record: they go, rather than name someone else's file.
+    if (::ftruncate(record_.get(), static_cast<off_t>(version.line_at)) != 0)
+        return fail(errno);
+    size_ = version.line_at;
+    cut_short_ = false;
+    return true;
+}
+
 void copy_record::keep(const boost::filesystem::path& temporary)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -495,6 +599,7 @@ void copy_record::clear()
     real_folders_.clear();
     // Each temporary named is in place or gone, or kept.
     named_.clear();
+    old_versions_.clear();
     if (record_.get() < 0 || size_ == opened_size_)
         return;
     // A fresh record takes this one's place rather than this one being emptied: a process reading
@@ -525,6 +630,8 @@ copy_record::leftovers copy_record::remove_leftovers(const std::string& folder)
         std::vector<std::string> roots;
         std::map<std::string, file_identity> noted;
         std::vector<named_temporary> named;
+        std::vector<named_old_version> versions;
+        std::string version_target;
         bool damaged = false;
         read_lines(content, [&](const record_line& line) {
             if (line.kind == root_line) {
@@ -541,12 +648,21 @@ copy_record::leftovers copy_record::remove_leftovers(const std::string& folder)
                     named.back() = temporary;
                 else
                     named.push_back(temporary);
+            } else if (line.kind == version_of) {
+                version_target = line.path;
+            } else if (line.kind == old_version && !version_target.empty()) {
+                versions.push_back({ line.path, version_target });
+                version_target.clear();
             } else if (line.kind == withdrawn) {
                 const auto last = std::find_if(named.rbegin(), named.rend(), [&](const named_temporary& temporary) {
                     return temporary.path == line.path;
                 });
+                const auto version = std::find_if(versions.rbegin(), versions.rend(),
+                                                  [&](const named_old_version& kept) { return kept.copy == line.path; });
                 if (last != named.rend())
                     named.erase(std::next(last).base());
+                else if (version != versions.rend())
+                    versions.erase(std::next(version).base());
             } else {
                 damaged = true;
             }
@@ -556,6 +672,9 @@ copy_record::leftovers copy_record::remove_leftovers(const std::string& folder)
         bool settled = !damaged;
         for (const named_temporary& temporary : named)
             settled = settle(temporary, roots, done) && settled;
+        // After the temporaries: a copy still waiting there never replaced its file.
+        for (const named_old_version& version : versions)
+            settled = settle(version, roots, done) && settled;
         if (settled)
             ::unlink(record.c_str());
     }

@@ -8,7 +8,8 @@
 // temporary, not another one found at its path later. A file system without extended attributes
 // keeps no mark, and a temporary is unmarked just before its rename; the record still names it, and
 // is written again in its folder when it is no longer found at its path (deleted, its folder
-// removed or renamed). A process holds a lock on its record while it lives: a comparison removes
+// removed or renamed). An old version the Rename rule keeps of a file is named with that file just
+// before it takes its name. A process holds a lock on its record while it lives: a comparison removes
 // only what a process no longer running left behind, and leaves a running one's temporaries alone.
 // Every call is safe beside the others from any thread: a batch's flushing threads look at it
 // while the thread renaming the copies keeps those it can't remove. Nothing here throws.
@@ -38,6 +39,8 @@ public:
     struct leftovers {
         // Temporaries removed, by the folder they were in.
         std::map<std::string, std::size_t> removed;
+        // Old versions of files the merge never replaced, by their folder.
+        std::map<std::string, std::size_t> old_versions_removed;
     };
 
     // The record's file is made in `folder` at the first temporary.
@@ -77,10 +80,21 @@ public:
     // Takes back the temporary named last: its name turned out taken, or it was never made, and
     // the record never names someone else's file. False when it can't (`failure()` tells why).
     bool take_back();
+    // The temporary named last is in place, gone or kept: the one named before it (a row's own, named
+    // before the old version its rule keeps) is the one named last again.
+    void settled(const boost::filesystem::path& temporary);
+    // Names `copy`, an old version kept of `target`, before it takes its name: after a kill, a
+    // comparison removes it while `target` still holds the same bytes and time (never replaced), and
+    // keeps it where `target` was replaced, being then the only copy of what it held. False when the
+    // record can't take the lines (`failure()` tells why): the copy may not take its name.
+    bool add_old_version(const boost::filesystem::path& copy, const boost::filesystem::path& target);
+    // Takes back the old version named last: its name turned out taken.
+    bool take_back_old_version();
     // A temporary that could neither take its target's place nor be removed: the record names it
     // until it has gone.
     void keep(const boost::filesystem::path& temporary);
-    // Forgets the temporaries named so far, but those kept: each other one is in place or gone.
+    // Forgets the temporaries and old versions named so far, but the temporaries kept: each other
+    // one is in place or gone, and each old version's file replaced or its row given up.
     void clear();
     // What the record holds now, in bytes.
     std::size_t size() const;
@@ -107,6 +121,12 @@ private:
         // Created; until then nothing at its path is its temporary.
         bool made { false };
         // Where its first line starts in the record.
+        std::size_t line_at { 0 };
+    };
+    struct kept_version {
+        std::string root;
+        std::string copy;
+        std::string target;
         std::size_t line_at { 0 };
     };
 
@@ -157,6 +177,7 @@ private:
     int error_ { 0 };
     std::map<std::string, std::string> real_folders_;
     std::vector<entry> kept_;
+    std::vector<kept_version> old_versions_;
 };
 
 } // namespace fs

@@ -145,6 +145,7 @@ void read_line(const std::string& text, std::size_t start, std::size_t end, reco
     const char* at = text.data() + start + 1;
     const char* const line_end = text.data() + end;
     bool known = read.kind == root_line || read.kind == added || read.kind == withdrawn
+        || read.kind == version_of || read.kind == old_version
         || (read.kind == folder_line && read_number(at, line_end, read.folder.device)
             && read_number(at, line_end, read.folder.inode));
     // A NUL byte is the one byte no path holds: the system would take the text before it for

@@ -1,7 +1,8 @@
 #pragma once
 // The lines of a record of copies in flight, as its writer and its readers share them: "=" and a
 // root, ":" a folder's device and inode and its real path, "+" a temporary named, "-" one taken
-// back. Paths are real paths, with backslashes and line breaks escaped.
+// back (or an old version), ">" a file whose old version the next line names, "<" that old
+// version. Paths are real paths, with backslashes and line breaks escaped.
 
 #include "core/fs/file_identity.h"
 
@@ -18,6 +19,8 @@ const char root_line = '=';
 const char folder_line = ':';
 const char added = '+';
 const char withdrawn = '-';
+const char version_of = '>';
+const char old_version = '<';
 
 std::string escaped(const std::string& path);
 std::string folder_of(const std::string& path);

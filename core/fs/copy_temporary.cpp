@@ -7,6 +7,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -194,6 +195,22 @@ bool unmark_copy_temporary(const boost::filesystem::path& temporary)
 int put_copy_in_place(const boost::filesystem::path& temporary, const boost::filesystem::path& target)
 {
     if (::rename(temporary.c_str(), target.c_str()) != 0)
+        return -1;
+    report_copy_step(copy_step::placed);
+    return 0;
+}
+
+int put_copy_beside(const boost::filesystem::path& temporary, const boost::filesystem::path& name)
+{
+    int placed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
+    // A network or user-space file system may refuse the flag: a second link takes no name in use
+    // either.
+    if (placed != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+        placed = ::link(temporary.c_str(), name.c_str());
+        if (placed == 0)
+            ::unlink(temporary.c_str());
+    }
+    if (placed != 0)
         return -1;
     report_copy_step(copy_step::placed);
     return 0;

@@ -59,6 +59,9 @@ bool unmark_copy_temporary(const boost::filesystem::path& temporary);
 
 // Renames a complete, unmarked temporary over its target (0, or -1 with errno, as rename).
 int put_copy_in_place(const boost::filesystem::path& temporary, const boost::filesystem::path& target);
+// Gives a complete, unmarked temporary the name `name`, never one in use, even where the file system
+// has no rename that refuses to replace: 0, or -1 with errno (EEXIST for a name taken).
+int put_copy_beside(const boost::filesystem::path& temporary, const boost::filesystem::path& name);
 
 // Removes this program's temporaries directly in `folder`, but those `in_flight` names (a running
 // process's copies); whatever can't be removed stays. Answers how many went.

@@ -196,6 +196,11 @@ void file_archive::remove_interrupted_copies()
     const copy_record::leftovers done = copy_record::remove_leftovers(copies_->folder());
     for (const auto& folder : done.removed)
         note_removed_temporaries(folder.first, folder.second);
+    if (on_note) {
+        for (const auto& folder : done.old_versions_removed)
+            on_note("Removed " + std::to_string(folder.second)
+                    + " old versions of files an interrupted merge did not replace in " + folder.first);
+    }
 }
 
 void file_archive::empty_result()

@@ -161,6 +161,14 @@ public:
                     onto_folder folder_target = onto_folder::refuse);
     bool copy_file(const boost::filesystem::path& source, const boost::filesystem::path& target,
                    std::string& error /*out*/);
+    // The Rename rule's old version: `file` kept as `copy` beside it before a merge replaces it, with
+    // its content, permissions and modification time. Written as a temporary the record of copies
+    // in flight names, flushed, and given `copy`'s name only whole, never one in use. The record
+    // names it with `file` while the merge runs: after a kill, the next comparison removes it where
+    // `file` still holds the same bytes and time, and keeps it where `file` was replaced. False with
+    // `error` and `code`, the system's error number (0 for none); nothing is then left at `copy`.
+    bool keep_old_version(const boost::filesystem::path& file, const boost::filesystem::path& copy,
+                          std::string& error /*out*/, int& code /*out*/);
 
     // Replaces the catalogue with a database file saved earlier. A file that is no usable
     // catalogue (damaged, or without the tables and columns the schema makes) leaves the
@@ -282,6 +290,8 @@ private:
     bool record_failed_ { false };
     // How deep the copying calls nest (a copy made from a merge's decision callable).
     unsigned copying_ { 0 };
+    // The folder of the tree a row copies into, while its rule prepares the row.
+    boost::filesystem::path preparing_root_;
 };
 
 // False for a text of nothing but white space, SQL comments and semicolons: SQLite would run it

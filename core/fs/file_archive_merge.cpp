@@ -184,24 +184,6 @@ copy_counts& copy_counts::operator-=(const copy_counts& other)
     return *this;
 }
 
-struct file_archive::copying_scope {
-    explicit copying_scope(file_archive& archive) : archive_(archive)
-    {
-        if (archive_.copying_++ == 0)
-            archive_.record_failed_ = false;
-    }
-    ~copying_scope()
-    {
-        // Each temporary the call made is in place or gone by now.
-        if (--archive_.copying_ == 0 && archive_.copies_ != nullptr)
-            archive_.copies_->clear();
-    }
-    copying_scope(const copying_scope&) = delete;
-    copying_scope& operator=(const copying_scope&) = delete;
-
-    file_archive& archive_;
-};
-
 struct file_archive::merge_walk {
     // The folders already cleared of interrupted copies' temporaries. Clearing happens before
     // the first copy into a folder; copies made in parallel would have to keep it so.
@@ -540,9 +522,11 @@ bool file_archive::copy_row_file(const bfs::path& source, const bfs::path& targe
             return record_refused(error);
         const before_copy& prepare = *walk->prepare;
         const bool replacing = present(target);
+        preparing_root_ = root;
         bool ready = prepare(source, target, replacing, error, code, old_version);
         if (room_made(ready, code))
             ready = prepare(source, target, replacing, error, code, old_version);
+        preparing_root_.clear();
         if (!ready)
             return false;
     }
@@ -551,8 +535,8 @@ bool file_archive::copy_row_file(const bfs::path& source, const bfs::path& targe
         copied = replace_file(source, target, root, error, recorded, batch, code, &temporary.path);
     if (copied && batch != nullptr && !batch->files.empty() && batch->files.back().target == target)
         batch->files.back().old_version = old_version;
-    // A row stopped on the record leaves nothing of itself, its old version included.
-    if (!copied && record_failed_)
+    // A row that fails leaves nothing of itself, its old version included.
+    if (!copied)
         remove_old_version(old_version, target);
     return copied;
 }

@@ -181,9 +181,11 @@ struct file_archive::batch_end {
         return flushed[index];
     }
 
-    // A row that fails now: its text, if any, and what it counted taken back.
+    // A row that fails now: its text, if any, what it counted taken back, and the old version its
+    // rule kept while a byte copy of the file still in place.
     void drop(const replace_batch::waiting& file, const std::string& text)
     {
+        remove_old_version(file.old_version, file.target);
         if (!text.empty())
             batch.errors.emplace_back(file.row, text);
         if (batch.counters != nullptr)
@@ -216,10 +218,8 @@ struct file_archive::batch_end {
                     archive.discard_temporary(files[waiting].temporary);
             }
         }
-        for (std::size_t waiting = from; waiting < files.size(); ++waiting) {
-            remove_old_version(files[waiting].old_version, files[waiting].target);
+        for (std::size_t waiting = from; waiting < files.size(); ++waiting)
             drop(files[waiting], std::string());
-        }
     }
 
     // The mark off and the source's permissions set, just before the rename.

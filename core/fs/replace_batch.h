@@ -1,6 +1,6 @@
 #pragma once
 // What a merge of many rows and the end of its batch of replaced files share: the batch itself,
-// and the steps a copy takes on its way into its target's place.
+// the scope of a copying call, and the steps a copy takes on its way into its target's place.
 
 #include "core/fs/file_archive.h"
 #include "core/fs/file_content.h"
@@ -65,6 +65,24 @@ struct file_archive::replace_batch {
     std::vector<std::pair<std::size_t, std::string>> errors;
     // All that failed waiting copies took back so far.
     tally taken_back;
+};
+
+struct file_archive::copying_scope {
+    explicit copying_scope(file_archive& archive) : archive_(archive)
+    {
+        if (archive_.copying_++ == 0)
+            archive_.record_failed_ = false;
+    }
+    ~copying_scope()
+    {
+        // Each temporary the call made is in place or gone by now.
+        if (--archive_.copying_ == 0 && archive_.copies_ != nullptr)
+            archive_.copies_->clear();
+    }
+    copying_scope(const copying_scope&) = delete;
+    copying_scope& operator=(const copying_scope&) = delete;
+
+    file_archive& archive_;
 };
 
 namespace merge_steps {

@@ -65,18 +65,28 @@ protected:
     bool merge_killed_at(fs::copy_step step, int direction,
                          const std::function<void(fs::copy_step)>& meanwhile = nullptr)
     {
+        return merge_killed_when(
+            [step, meanwhile](fs::copy_step reached) {
+                if (meanwhile)
+                    meanwhile(reached);
+                return reached == step;
+            },
+            direction);
+    }
+    // The same, killed at the first step `kill` answers true for, each row prepared by `prepare`.
+    bool merge_killed_when(const std::function<bool(fs::copy_step)>& kill, int direction,
+                           const fs::file_archive::before_copy& prepare = fs::file_archive::before_copy())
+    {
         const pid_t child = ::fork();
         if (child < 0)
             return false;
         if (child == 0) {
-            fs::on_copy_step = [step, meanwhile](fs::copy_step reached) {
-                if (meanwhile)
-                    meanwhile(reached);
-                if (reached == step)
+            fs::on_copy_step = [kill](fs::copy_step reached) {
+                if (kill(reached))
                     ::raise(SIGKILL);
             };
             std::string merge_error;
-            archive.merge_rows(backup_root.string(), *table, nullptr, choose(direction), merge_error);
+            archive.merge_rows(backup_root.string(), *table, nullptr, choose(direction), merge_error, prepare);
             ::_exit(0);
         }
         int status = 0;
@@ -198,6 +208,21 @@ protected:
         EXPECT_EQ(notes, std::vector<std::string>({ removed_line(backup_root / "d") }));
         EXPECT_EQ(records_in(settings), 0u);
     }
+
+    // The Rename rule's preparation: each replaced file kept beside itself as `old_version_of` names.
+    fs::file_archive::before_copy keeping_old_versions()
+    {
+        return [this](const bfs::path&, const bfs::path& target, bool replacing, std::string& failure, int& code,
+                      bfs::path& old_version) {
+            if (!replacing)
+                return true;
+            if (!archive.keep_old_version(target, old_version_of(target), failure, code))
+                return false;
+            old_version = old_version_of(target);
+            return true;
+        };
+    }
+    static bfs::path old_version_of(const bfs::path& file) { return file.string() + "_20260101_000000"; }
 
     void TearDown() override { fs::on_copy_step = nullptr; }
 
@@ -776,6 +801,78 @@ TEST_F(merge_safety, a_merge_stopped_on_its_record_leaves_no_old_version_beside_
         EXPECT_EQ(test_support::temp_folder::read(backup_root / name), "old") << name;
         EXPECT_FALSE(bfs::exists(backup_root / (name + "_20260101_000000"))) << name;
     }
+    EXPECT_TRUE(temporaries_below(backup_root).empty());
+}
+
+// A Rename-rule merge killed once its batch has replaced b: the next comparison keeps the old
+// versions of a and b, then the only copies of what they held, and removes c's, a byte copy of the
+// file still in place. Killed again while c's old version is written, it leaves nothing of it.
+TEST_F(merge_safety, a_killed_rename_rule_merge_leaves_only_whole_old_versions_of_files_it_replaced)
+{
+    const bfs::path settings = folder.path() / "settings";
+    keep_record_in(settings);
+    const std::vector<std::string> names = { "d/a", "d/b", "d/c" };
+    for (const std::string& name : names) {
+        write_main(name, "main", 1600000000);
+        write_backup(name, "old " + name, 1500000000);
+    }
+    ASSERT_TRUE(compare()) << error;
+    ASSERT_TRUE(merge_killed_when(
+        [&](fs::copy_step step) {
+            return step == fs::copy_step::placed
+                && test_support::temp_folder::read(backup_root / "d" / "b") == "main";
+        },
+        1, keeping_old_versions()));
+
+    ASSERT_TRUE(compare()) << error;
+    for (const char* replaced : { "d/a", "d/b" }) {
+        EXPECT_EQ(test_support::temp_folder::read(backup_root / replaced), "main") << replaced;
+        EXPECT_EQ(test_support::temp_folder::read(old_version_of(backup_root / replaced)), std::string("old ") + replaced);
+    }
+    EXPECT_EQ(test_support::temp_folder::read(backup_root / "d" / "c"), "old d/c");
+    EXPECT_FALSE(bfs::exists(old_version_of(backup_root / "d" / "c")));
+    EXPECT_TRUE(temporaries_below(backup_root).empty());
+    EXPECT_EQ(table->rows.size(), 3u);
+    EXPECT_EQ(records_in(settings), 0u);
+    EXPECT_EQ(notes, std::vector<std::string>({ removed_line(backup_root / "d"),
+                                                "Removed 1 old versions of files an interrupted merge did not replace in "
+                                                    + (backup_root / "d").string() }));
+
+    ASSERT_TRUE(merge_killed_when([](fs::copy_step step) { return step == fs::copy_step::read; }, 1,
+                                  keeping_old_versions()));
+    ASSERT_TRUE(compare()) << error;
+    EXPECT_EQ(test_support::temp_folder::read(backup_root / "d" / "c"), "old d/c");
+    EXPECT_FALSE(bfs::exists(old_version_of(backup_root / "d" / "c")));
+    EXPECT_TRUE(temporaries_below(backup_root).empty());
+    EXPECT_EQ(table->rows.size(), 3u);
+}
+
+// A waiting copy whose flush fails (its temporary removed by another program): its row fails,
+// and takes with it the old version its rule kept, a byte copy of the file still in place.
+TEST_F(merge_safety, a_row_that_fails_after_its_old_version_was_kept_takes_it_away)
+{
+    const bfs::path settings = folder.path() / "settings";
+    keep_record_in(settings);
+    for (const char* name : { "d/a", "d/b" }) {
+        write_main(name, "main", 1600000000);
+        write_backup(name, "old", 1500000000);
+    }
+    ASSERT_TRUE(compare()) << error;
+    fs::on_copy_step = [&](fs::copy_step step) {
+        if (step != fs::copy_step::written)
+            return;
+        for (const bfs::path& temporary : temporaries_below(backup_root)) {
+            if (temporary.filename().string().rfind(".b.", 0) == 0)
+                bfs::remove(temporary);
+        }
+    };
+    EXPECT_FALSE(archive.merge_rows(backup_root.string(), *table, &counters, choose(1), error, keeping_old_versions()));
+    EXPECT_EQ(error, "Unable to copy " + (main_root / "d" / "b").string() + " to " + (backup_root / "d" / "b").string()
+                         + ": cannot write the content: No such file or directory");
+    EXPECT_EQ(test_support::temp_folder::read(backup_root / "d" / "a"), "main");
+    EXPECT_EQ(test_support::temp_folder::read(old_version_of(backup_root / "d" / "a")), "old");
+    EXPECT_EQ(test_support::temp_folder::read(backup_root / "d" / "b"), "old");
+    EXPECT_FALSE(bfs::exists(old_version_of(backup_root / "d" / "b")));
     EXPECT_TRUE(temporaries_below(backup_root).empty());
 }
 

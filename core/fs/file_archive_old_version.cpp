@@ -1,0 +1,94 @@
+#include "core/fs/replace_batch.h"
+
+#include "core/fs/copy_temporary.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs {
+
+namespace bfs = boost::filesystem;
+
+bool file_archive::keep_old_version(const bfs::path& file, const bfs::path& copy, std::string& error, int& code)
+{
+    code = 0;
+    if (mock_copy)
+        return true;
+    const auto fail = [&](const std::string& what, int system_code) {
+        code = system_code;
+        error = "Unable to keep the old version of " + file.string() + " as " + copy.string() + ": " + what
+            + (system_code != 0 ? ": " + system_message(system_code) : std::string());
+        return false;
+    };
+    struct ::stat info;
+    copy_failure failure;
+    descriptor source(open_regular_file(file, info, failure));
+    if (source.get() < 0)
+        return fail(failure.what, failure.code);
+    // Nothing is written for a name that can't be had; the rename below never takes one in use.
+    struct ::stat taken;
+    if (::lstat(copy.c_str(), &taken) == 0)
+        return fail("the name is taken", 0);
+
+    const copying_scope copying(*this);
+    const bfs::path root = preparing_root_.empty() ? copy.parent_path() : preparing_root_;
+    bfs::path temporary;
+    // Named in the record after the row's own temporary: once this one is settled, the row's is the
+    // one named last again.
+    const auto settle = [&] {
+        if (copies_ != nullptr && !temporary.empty())
+            copies_->settled(temporary);
+    };
+    const int handle = create_copy_temporary(copy, temporary, copies_.get(), root);
+    if (handle < 0) {
+        const int made_code = errno;
+        settle();
+        if (copies_ != nullptr && copies_->error() != 0)
+            return record_refused(error);
+        return fail("cannot create the copy", made_code);
+    }
+    descriptor to(handle);
+    bool record_lost = false;
+    const auto record_in_place = [&] {
+        record_lost = copies_ != nullptr && !copies_->stay_in_place();
+        return !record_lost;
+    };
+    const auto abandon = [&](bool named_as_old_version, const std::string& what, int system_code) {
+        to.reset();
+        discard_temporary(temporary);
+        settle();
+        if (named_as_old_version && copies_ != nullptr && !copies_->take_back_old_version())
+            record_lost = true;
+        return record_lost ? record_refused(error) : fail(what, system_code);
+    };
+    // The file is replaced after this: the copy is whole on disk, its mark off, and named in the
+    // record with the file, before it takes its name.
+    if (!copy_content_and_times(source.get(), info, to.get(), failure, record_in_place))
+        return abandon(false, failure.what, failure.code);
+    report_copy_step(copy_step::written);
+    if (::fdatasync(to.get()) != 0)
+        return abandon(false, "cannot write the copy", errno);
+    report_copy_step(copy_step::flushed);
+    if (!record_in_place())
+        return abandon(false, std::string(), 0);
+    if (!merge_steps::ready_to_place(to.get(), info, failure))
+        return abandon(false, failure.what, failure.code);
+    if (copies_ != nullptr && !copies_->add_old_version(copy, file)) {
+        record_lost = true;
+        return abandon(false, std::string(), 0);
+    }
+    if (to.close() != 0)
+        return abandon(true, "cannot write the copy", errno);
+    if (put_copy_beside(temporary, copy) != 0) {
+        const int placing_code = errno;
+        return placing_code == EEXIST ? abandon(true, "the name is taken", 0)
+                                      : abandon(true, "cannot create the copy", placing_code);
+    }
+    settle();
+    return true;
+}
+
+} // namespace fs
