@@ -11,12 +11,15 @@
 //     --keep          leave the trees in place (their folder is printed)
 //     --replace N     files of the replacing merge (default 12000, 0 leaves it out)
 //     --merge-only    only the replacing merge
+//     --rename        the replacing merge keeps each file's old version beside it, as the Rename
+//                     rule does
 //     --compare-only  leave out rsync and the merge (the trees stay as built)
 //     --trees DIR     use the trees a run with --keep --compare-only left in DIR (same sizes)
 
 #include "core/data/data_table.h"
 #include "core/fs/dir_walker.h"
 #include "core/fs/file_archive.h"
+#include "core/utils/file_names.h"
 
 #include <boost/filesystem.hpp>
 
@@ -247,7 +250,7 @@ std::unique_ptr<fs::file_archive> open_archive(const bfs::path& main, const std:
 // Goal 1: a merge that replaces every file of a backup, against cp -a of the same files. Each
 // round starts from the old backup, written and flushed to disk outside the timing, so neither
 // side pays for the other's writes.
-void replacing_merge_goal(const bfs::path& top, std::uint64_t files)
+void replacing_merge_goal(const bfs::path& top, std::uint64_t files, bool keep_old_versions)
 {
     const bfs::path main = top / "replace-main";
     const bfs::path backup = top / "replace-backup";
@@ -271,7 +274,23 @@ void replacing_merge_goal(const bfs::path& top, std::uint64_t files)
     archive->set_copy_record_folder(top.string());
     std::string error;
     data::data_table* table = nullptr;
+    fs::file_archive::before_copy keep_old;
+    if (keep_old_versions) {
+        keep_old = [&archive](const bfs::path&, const bfs::path& target, bool replacing, std::string& failure,
+                              int& code, bfs::path& old_version) {
+            const std::time_t moment = 1767225600;
+            const bfs::path copy = utils::make_timestamped_name(target, &moment);
+            if (!replacing || !archive->keep_old_version(target, copy, failure, code))
+                return !replacing;
+            old_version = copy;
+            return true;
+        };
+    }
     const auto prepare = [&] {
+        // The old versions of the round before go with it.
+        boost::system::error_code ignored;
+        if (keep_old_versions)
+            bfs::remove_all(backup, ignored);
         write_tree(backup, true);
         if (!compare(*archive, backup, table, error))
             throw std::runtime_error(error);
@@ -288,7 +307,7 @@ void replacing_merge_goal(const bfs::path& top, std::uint64_t files)
         prepare();
         fs::copy_counts counters;
         auto start = clock_type::now();
-        if (!archive->merge_rows(backup.string(), *table, &counters, nullptr, error))
+        if (!archive->merge_rows(backup.string(), *table, &counters, nullptr, error, keep_old))
             throw std::runtime_error(error);
         batched.push_back(seconds_since(start));
         if (counters.files_copied != files)
@@ -298,7 +317,7 @@ void replacing_merge_goal(const bfs::path& top, std::uint64_t files)
         prepare();
         start = clock_type::now();
         for (const data::data_row* row : table->rows) {
-            if (!archive->merge_row(backup.string(), *row, &counters, nullptr, error))
+            if (!archive->merge_row(backup.string(), *row, &counters, nullptr, error, keep_old))
                 throw std::runtime_error(error);
         }
         one_by_one.push_back(seconds_since(start));
@@ -311,8 +330,8 @@ void replacing_merge_goal(const bfs::path& top, std::uint64_t files)
             throw std::runtime_error("cp -a failed");
         copied.push_back(cp);
     }
-    std::printf("replacing merge of %llu files, medians of %d rounds\n", static_cast<unsigned long long>(files),
-                rounds);
+    std::printf("replacing merge of %llu files%s, medians of %d rounds\n", static_cast<unsigned long long>(files),
+                keep_old_versions ? " keeping old versions" : "", rounds);
     print_goal("goal 1 before (row by row)", "merge", median(one_by_one), "cp -a", median(copied), 1.5);
     print_goal("goal 1", "merge", median(batched), "cp -a", median(copied), 1.5);
     std::printf("\n");
@@ -325,6 +344,7 @@ int run(int argc, char** argv)
     db::sqlite_db::storage_mode mode = db::sqlite_db::memory_mode;
     bool keep = false;
     bool merge_only = false;
+    bool keep_old_versions = false;
     bool compare_only = false;
     std::string trees;
     std::uint64_t replaced = 12000;
@@ -335,6 +355,8 @@ int run(int argc, char** argv)
             mode = db::sqlite_db::file_mode;
         else if (argument == "--merge-only")
             merge_only = true;
+        else if (argument == "--rename")
+            keep_old_versions = true;
         else if (argument == "--replace" && i + 1 < argc)
             replaced = std::stoull(argv[++i]);
         else if (argument == "--compare-only")
@@ -375,7 +397,7 @@ int run(int argc, char** argv)
     const bfs::path resources = bfs::path(__FILE__).parent_path().parent_path() / "resources";
 
     if (replaced > 0)
-        replacing_merge_goal(top, replaced);
+        replacing_merge_goal(top, replaced, keep_old_versions);
     if (merge_only)
         return 0;
 

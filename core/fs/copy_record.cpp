@@ -288,10 +288,15 @@ bool copy_record::stay_in_place()
     // Nothing happened since the last look: no lock and no path lookup, for the flushing threads
     // ask at once. Events are only asked about here: the one thread that takes them looks at the
     // path after, under the lock, and the others see the record suspect meanwhile.
-    if (watching_ && !watch_->pending() && !suspect_)
+    if (quiet())
         return true;
     const std::lock_guard<std::mutex> lock(mutex_);
     return look();
+}
+
+bool copy_record::quiet() const
+{
+    return watching_ && !watch_->pending() && !suspect_;
 }
 
 bool copy_record::look()
@@ -431,7 +436,7 @@ bool copy_record::note_folder(const file_identity& found)
     error_ = 0;
     if (record_.get() < 0 || named_.empty())
         return true;
-    if (!look())
+    if (!quiet() && !look())
         return false;
     return write_note(found);
 }
@@ -444,7 +449,7 @@ bool copy_record::note_folder(const struct ::stat* unnamed)
         return true;
     // Lost since the name was written (while the Rename rule kept an old version), the record is
     // written again with the name before its temporary is made.
-    if (!look())
+    if (!quiet() && !look())
         return false;
     // Nothing reads an empty list.
     if (named_.empty())

@@ -131,8 +131,10 @@ private:
     };
 
 
-    // What the calls of the same names do, `mutex_` held.
+    // What the calls of the same names do, `mutex_` held: `look` is the look at the record's path
+    // that `stay_in_place` makes unless the record is `quiet`, nothing having happened to it.
     bool usable_locked();
+    bool quiet() const;
     bool look();
     // Writes a new record naming every entry, in place of the one it holds, if any.
     bool open();
