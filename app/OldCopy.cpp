@@ -1,6 +1,7 @@
 #include "app/OldCopy.h"
 
 #include "core/fs/file_content.h"
+#include "core/utils/string_utils.h"
 
 #include <cerrno>
 
@@ -14,7 +15,8 @@ bool copy_old_version(const boost::filesystem::path& file, const boost::filesyst
     code = 0;
     const auto fail = [&](const std::string& what, int system_code) {
         code = system_code;
-        error = "Unable to keep the old version of " + file.string() + " as " + copy.string() + ": " + what
+        error = "Unable to keep the old version of " + utils::string_utils::shown_path(file.string()) + " as "
+                + utils::string_utils::shown_path(copy.string()) + ": " + what
                 + (system_code != 0 ? ": " + fs::system_message(system_code) : std::string());
         return false;
     };

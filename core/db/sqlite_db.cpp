@@ -1,5 +1,7 @@
 #include "core/db/sqlite_db.h"
 
+#include "core/utils/string_utils.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -17,6 +19,8 @@
 namespace db {
 
 namespace {
+
+using utils::string_utils::shown_path;
 
 const char* const invalid_statement_id = "Invalid prepared statement id";
 const char* const database_not_open = "Database is not open";
@@ -416,7 +420,7 @@ bool sqlite_db::execute_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        last_error_ = "Unable to open file " + path;
+        last_error_ = "Unable to open file " + shown_path(path);
         return false;
     }
     std::string sql;
@@ -424,7 +428,7 @@ bool sqlite_db::execute_file(const std::string& path)
         sql.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } catch (const std::exception&) {
         // A folder opens like a file and only fails to read.
-        last_error_ = "Unable to open file " + path;
+        last_error_ = "Unable to open file " + shown_path(path);
         return false;
     }
     return execute(sql);
@@ -677,7 +681,7 @@ bool sqlite_db::copy_database(sqlite3* from, sqlite3* to, const std::string& pat
 {
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup) {
-        last_error_ = "Unable to open " + path;
+        last_error_ = "Unable to open " + shown_path(path);
         return false;
     }
     const int step_result = sqlite3_backup_step(backup, -1);
@@ -725,14 +729,14 @@ bool sqlite_db::load_from_file(const std::string& path, const table_columns& req
     // Opening a FIFO would wait for a writer, and a device is no catalogue.
     struct ::stat info;
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        last_error_ = "Unable to load " + path + ": it is not a regular file";
+        last_error_ = "Unable to load " + shown_path(path) + ": it is not a regular file";
         return false;
     }
     // Read-only and never created: a missing file must fail, not load an empty catalogue.
     sqlite3* file = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr);
     if (result != SQLITE_OK) {
-        last_error_ = "Unable to load " + path + ": " + open_failure(file, result, path, false);
+        last_error_ = "Unable to load " + shown_path(path) + ": " + open_failure(file, result, path, false);
         sqlite3_close(file);
         return false;
     }
@@ -747,7 +751,7 @@ bool sqlite_db::load_from_file(const std::string& path, const table_columns& req
         return false;
     }
     if (!unusable.empty()) {
-        last_error_ = "Unable to load " + path + ": " + unusable;
+        last_error_ = "Unable to load " + shown_path(path) + ": " + unusable;
         sqlite3_close(file);
         return false;
     }

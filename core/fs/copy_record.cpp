@@ -3,6 +3,7 @@
 #include "core/fs/copy_record_lines.h"
 #include "core/fs/copy_temporary.h"
 #include "core/fs/record_place_watch.h"
+#include "core/utils/string_utils.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -149,7 +150,8 @@ bool copy_record::fail(int code)
 
 std::string copy_record::failure() const
 {
-    return "Cannot keep the record of copies in flight in " + folder_ + ": " + system_message(error_);
+    return "Cannot keep the record of copies in flight in " + utils::string_utils::shown_path(folder_) + ": "
+        + system_message(error_);
 }
 
 bool copy_record::open()
