@@ -4,6 +4,7 @@
 #include "core/data/data_table.h"
 #include "core/fs/file_archive.h"
 #include "core/logger.h"
+#include "core/utils/string_utils.h"
 #include "platform/base/modal.h"
 #include "platform/base/shell_dialogs.h"
 
@@ -37,10 +38,12 @@ bool dump_catalogue(fs::file_archive& catalogue, config::settings& store, CWnd* 
 bool dump_catalogue_to(fs::file_archive& catalogue, const std::string& path, logger& log)
 {
     if (!catalogue.database.save_to_file(path)) {
-        log.enqueue("Unable to dump database into " + path + ": " + catalogue.database.last_error(), logger::error);
+        log.enqueue("Unable to dump database into " + utils::string_utils::shown_path(path) + ": "
+                        + catalogue.database.last_error(),
+                    logger::error);
         return false;
     }
-    log << "Database dumped into " << path << "\n";
+    log << "Database dumped into " << utils::string_utils::shown_path(path) << "\n";
     return true;
 }
 
@@ -63,7 +66,9 @@ bool load_catalogue_from(fs::file_archive& catalogue, const std::string& path, s
     boost::system::error_code error;
     const boost::filesystem::file_status status = boost::filesystem::status(path, error);
     if (error || status.type() != boost::filesystem::regular_file) {
-        log.enqueue("Unable to load " + path + ": " + (error ? error.message() : "not a regular file"), logger::error);
+        log.enqueue("Unable to load " + utils::string_utils::shown_path(path) + ": "
+                        + (error ? error.message() : "not a regular file"),
+                    logger::error);
         return false;
     }
     // The checked load: an empty, foreign or incomplete database would replace the catalogue

@@ -7,6 +7,7 @@
 #include "core/data/data_table.h"
 #include "core/fs/file_archive.h"
 #include "core/logger.h"
+#include "core/utils/string_utils.h"
 
 #include <vector>
 
@@ -53,7 +54,8 @@ void apply_options(data::data_exporter& exporter, const export_options& options,
 std::string export_failure(const data::data_exporter& exporter)
 {
     const std::string reason = exporter.failure();
-    return "Unable to export to " + exporter.file_name() + (reason.empty() ? std::string() : ": " + reason);
+    return "Unable to export to " + utils::string_utils::shown_path(exporter.file_name())
+        + (reason.empty() ? std::string() : ": " + reason);
 }
 
 }  // namespace
@@ -117,7 +119,7 @@ bool export_grid(const export_options& options, CDataGridCtrl& grid, const expor
         log.enqueue(export_failure(*exporter), logger::error);
         return false;
     }
-    log << "Begin export to " << exporter->file_name() << "\n";
+    log << "Begin export to " << utils::string_utils::shown_path(exporter->file_name()) << "\n";
     const int rows = grid.GetRowCount();
     for (int row = 0; row < rows; ++row) {
         for (int column : columns) {

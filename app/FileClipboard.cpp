@@ -10,6 +10,7 @@
 #include "core/fs/file_content.h"
 #include "core/logger.h"
 #include "core/utils/file_names.h"
+#include "core/utils/string_utils.h"
 #include "platform/base/shell_dialogs.h"
 
 #include <boost/filesystem.hpp>
@@ -45,7 +46,7 @@ void FileClipboard::AddToClipboard(const std::string& file)
         return;
     const boost::filesystem::path path(file);
     window().AddItem(path.string(), path);
-    m_host.command_log() << "Added " << path.string() << " to clipboard\n";
+    m_host.command_log() << "Added " << utils::string_utils::shown_path(path.string()) << " to clipboard\n";
 }
 
 void FileClipboard::AddMain()
@@ -100,7 +101,9 @@ void FileClipboard::CopyInto(const std::string& folder)
         const boost::filesystem::path& source = entry.second;
         struct ::stat info;
         if (::stat(source.c_str(), &info) != 0) {
-            log.enqueue("Copy to: " + source.string() + ": " + fs::system_message(errno), logger::error);
+            log.enqueue("Copy to: " + utils::string_utils::shown_path(source.string()) + ": "
+                            + fs::system_message(errno),
+                        logger::error);
             continue;
         }
         std::string error;
@@ -112,10 +115,13 @@ void FileClipboard::CopyInto(const std::string& folder)
                 continue;
             }
         } catch (const std::exception& failure) {
-            log.enqueue("Copy to: " + source.string() + ": " + fs::failure_text(failure), logger::error);
+            log.enqueue("Copy to: " + utils::string_utils::shown_path(source.string()) + ": "
+                            + fs::failure_text(failure),
+                        logger::error);
             continue;
         }
-        log << "Copying " << source.string() << " to " << folder << "\n";
+        log << "Copying " << utils::string_utils::shown_path(source.string()) << " to "
+            << utils::string_utils::shown_path(folder) << "\n";
     }
 }
 

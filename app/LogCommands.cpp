@@ -1,6 +1,7 @@
 #include "app/LogCommands.h"
 
 #include "core/logger.h"
+#include "core/utils/string_utils.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/framework_objects.h"
 #include "platform/base/modal.h"
@@ -34,15 +35,15 @@ bool write_log_file(const std::vector<std::string>& lines, const std::string& pa
 {
     std::ofstream file(path, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!file.is_open()) {
-        log.enqueue("Unable to save log into " + path, logger::error);
+        log.enqueue("Unable to save log into " + utils::string_utils::shown_path(path), logger::error);
         return false;
     }
-    log << "Saving log into " << path << "\n";
+    log << "Saving log into " << utils::string_utils::shown_path(path) << "\n";
     file << log_as_text(lines);
     file.close();
     // A full disk shows only here; the log must not look saved when it isn't.
     if (file.fail()) {
-        log.enqueue("Unable to save log into " + path, logger::error);
+        log.enqueue("Unable to save log into " + utils::string_utils::shown_path(path), logger::error);
         return false;
     }
     return true;

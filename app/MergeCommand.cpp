@@ -22,6 +22,7 @@
 
 namespace bfs = boost::filesystem;
 using fs::present;
+using utils::string_utils::shown_path;
 using settings_keys::conflict_rule;
 
 namespace {
@@ -169,11 +170,12 @@ void merge_command::merge_table(int direction, data::data_table& table)
 
     const std::string size = utils::string_utils::format_size(total, 2);
     if (direction == right)
-        host_.log_line("Copying " + main_path + " to " + backup_path + " (" + size + ")\n");
+        host_.log_line("Copying " + shown_path(main_path) + " to " + shown_path(backup_path) + " (" + size + ")\n");
     else if (direction == left)
-        host_.log_line("Copying " + backup_path + " to " + main_path + " (" + size + ")\n");
+        host_.log_line("Copying " + shown_path(backup_path) + " to " + shown_path(main_path) + " (" + size + ")\n");
     else
-        host_.log_line("Synchronising " + main_path + " and " + backup_path + " both ways (" + size + ")\n");
+        host_.log_line("Synchronising " + shown_path(main_path) + " and " + shown_path(backup_path) + " both ways ("
+                       + size + ")\n");
 
     fs::copy_counts counters;
     std::string errors;
@@ -196,9 +198,9 @@ void merge_command::merge_table(int direction, data::data_table& table)
         if (AfxMessageBox(conflicts.c_str(), MB_YESNO | MB_ICONHAND) == IDYES) {
             for (const file_pair& pair : put_off_) {
                 if (!present(pair.first) || !present(pair.second)) {
-                    host_.log_entry("Merge: " + (present(pair.first) ? pair.second : pair.first).string()
-                                        + " no longer exists; " + pair.first.string() + " and " + pair.second.string()
-                                        + " not merged",
+                    host_.log_entry("Merge: " + shown_path((present(pair.first) ? pair.second : pair.first).string())
+                                        + " no longer exists; " + shown_path(pair.first.string()) + " and "
+                                        + shown_path(pair.second.string()) + " not merged",
                                     logger::error);
                     continue;
                 }
@@ -249,7 +251,7 @@ fs::file_archive::before_copy merge_command::prepare_rule(int direction, conflic
         if (replacing)
             return !keep_old || keep_old_version(target, error, code, old_version);
         if (log_copy)
-            host_.log_line("Copy " + source.string() + " to " + target.string() + "\n");
+            host_.log_line("Copy " + shown_path(source.string()) + " to " + shown_path(target.string()) + "\n");
         return true;
     };
 }
@@ -298,18 +300,18 @@ int merge_command::SynchronisePair(const bfs::path& main_side, const bfs::path& 
     std::string message;
     if (main_size > backup_size) {
         result = 1;
-        message = "File " + main_side.string() + " larger than " + backup_side.string();
+        message = "File " + shown_path(main_side.string()) + " larger than " + shown_path(backup_side.string());
     } else if (main_size < backup_size) {
         result = -1;
-        message = "File " + backup_side.string() + " larger than " + main_side.string();
+        message = "File " + shown_path(backup_side.string()) + " larger than " + shown_path(main_side.string());
     }
     // Time beats size: the newer file wins whatever the sizes say.
     if (main_time > backup_time) {
         result = 1;
-        message = "File " + main_side.string() + " newer than " + backup_side.string();
+        message = "File " + shown_path(main_side.string()) + " newer than " + shown_path(backup_side.string());
     } else if (main_time < backup_time) {
         result = -1;
-        message = "File " + backup_side.string() + " newer than " + main_side.string();
+        message = "File " + shown_path(backup_side.string()) + " newer than " + shown_path(main_side.string());
     }
     if (!message.empty())
         host_.log_entry(message, logger::info);
@@ -332,7 +334,8 @@ int merge_command::SynchronisePuttingOff(const bfs::path& main_side, const bfs::
     const bool main_exists = present(main_side);
     const bool backup_exists = present(backup_side);
     if (main_exists && backup_exists) {
-        host_.log_line("Merge " + main_side.string() + " and " + backup_side.string() + " delayed\n");
+        host_.log_line("Merge " + shown_path(main_side.string()) + " and " + shown_path(backup_side.string())
+                       + " delayed\n");
         put_off_.emplace_back(main_side, backup_side);
         return 0;
     }
@@ -352,7 +355,7 @@ void merge_command::MergeFile(const bfs::path& main_file, const bfs::path& backu
 {
     for (const bfs::path* file : {&main_file, &backup_file}) {
         if (!present(*file)) {
-            host_.log_entry("Merge file: " + file->string() + " does not exist", logger::error);
+            host_.log_entry("Merge file: " + shown_path(file->string()) + " does not exist", logger::error);
             return;
         }
     }
@@ -397,8 +400,8 @@ void merge_command::MergeFile(const bfs::path& main_file, const bfs::path& backu
     const int decision = static_cast<int>(choice);
     if (!archive.copy_with_choice(main_file, backup_file, &counters,
                                   [decision](const bfs::path&, const bfs::path&) { return decision; }, error))
-        host_.log_entry(error.empty() ? "Merge file: " + main_file.string() + " and " + backup_file.string()
-                                            + " not merged"
+        host_.log_entry(error.empty() ? "Merge file: " + shown_path(main_file.string()) + " and "
+                                            + shown_path(backup_file.string()) + " not merged"
                                       : error,
                         logger::error);
 }
@@ -426,7 +429,7 @@ void merge_command::MergeRow(long row)
                                          ? bfs::path(backup_folder) / record.get<std::string>("backup_name", std::string())
                                          : bfs::path(file_folder) / file_name;
             if (!present(source)) {
-                host_.log_entry("Merge row: " + source.string() + " does not exist", logger::error);
+                host_.log_entry("Merge row: " + shown_path(source.string()) + " does not exist", logger::error);
             } else {
                 const int decision = main_missing ? -1 : 1;
                 // One side was missing at the comparison: the catalogue keeps a file that appeared there since.
@@ -438,7 +441,7 @@ void merge_command::MergeRow(long row)
                 else if (counters.files_copied > 0)
                     table->remove_row(static_cast<std::uint64_t>(row) + 1);
                 else
-                    host_.log_entry("Merge row: nothing was copied for " + source.string(), logger::error);
+                    host_.log_entry("Merge row: nothing was copied for " + shown_path(source.string()), logger::error);
             }
             host_.repaint_grid();
         } else {
@@ -483,7 +486,7 @@ bool merge_command::keep_old_version(const bfs::path& file, std::string& error, 
         const bfs::path copy = utils::make_timestamped_name(file, &now);
         // Mock copy writes nothing into the trees: the line says what would be copied.
         if (host_.merge_archive().mock_copy) {
-            host_.log_line("Copy " + file.string() + " to " + copy.string() + "\n");
+            host_.log_line("Copy " + shown_path(file.string()) + " to " + shown_path(copy.string()) + "\n");
             return true;
         }
         if (!host_.merge_archive().keep_old_version(file, copy, error, code))
@@ -491,7 +494,7 @@ bool merge_command::keep_old_version(const bfs::path& file, std::string& error, 
         old_version = copy;
         return true;
     } catch (const std::exception& failure) {
-        error = "Unable to keep the old version of " + file.string() + ": " + fs::failure_text(failure);
+        error = "Unable to keep the old version of " + shown_path(file.string()) + ": " + fs::failure_text(failure);
         code = 0;
         return false;
     }

@@ -283,6 +283,7 @@ bool run_tool_options(CWnd* parent, config::settings& store, logger& log, const 
         return false;
     const bool saved = save_settings ? save_settings() : store.save();
     if (!saved)
-        log.enqueue("Unable to save settings into " + store.file_name(), logger::error);
+        log.enqueue("Unable to save settings into " + utils::string_utils::shown_path(store.file_name()),
+                    logger::error);
     return saved;
 }

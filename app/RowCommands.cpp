@@ -7,6 +7,7 @@
 #include "core/config/settings.h"
 #include "core/data/data_table.h"
 #include "core/logger.h"
+#include "core/utils/string_utils.h"
 #include "platform/base/modal.h"
 #include "platform/base/process_launcher.h"
 
@@ -15,6 +16,8 @@
 #include <exception>
 
 namespace {
+
+using utils::string_utils::shown_path;
 
 // The Delete key deletes files for good, so the question says so.
 constexpr char delete_question[] = "Delete selected rows?\nThe files of these rows are deleted from both folders.";
@@ -108,7 +111,7 @@ void RowCommands::RunOrOpen(const std::string& side, bool with_dialog)
         } else if (with_dialog) {
             OpenWith(true, file, std::string());
         } else {
-            Error("Run/Open: no application associated to the file extension [" + extension + "]");
+            Error("Run/Open: no application associated to the file extension [" + shown_path(extension) + "]");
         }
     }
 }
@@ -124,12 +127,12 @@ void RowCommands::OpenWith(bool remember, const std::string& file, const std::st
         const std::string extension = extension_of(dialog.input_file());
         // A file without an extension, or one the key grammar can't carry, has no key to go under.
         if (!settings_keys::write_open_with(store, extension, dialog.program()))
-            Error("Open with: no association can be stored for the extension '" + extension + "'");
+            Error("Open with: no association can be stored for the extension '" + shown_path(extension) + "'");
         else if (!store.save())
-            Error("Open with: the settings file " + store.file_name() + " could not be saved");
+            Error("Open with: the settings file " + shown_path(store.file_name()) + " could not be saved");
         else
-            m_host.command_log() << "Saved: association between extension '" << extension << "' and tool "
-                                 << dialog.program() << "\n";
+            m_host.command_log() << "Saved: association between extension '" << shown_path(extension)
+                                 << "' and tool " << shown_path(dialog.program()) << "\n";
     }
     RunExternalCommand(command);
 }
@@ -176,7 +179,7 @@ void RowCommands::GoTo(const std::string& side)
             continue;
         const int error_code = platform::show_in_folder(file);
         if (error_code != 0)
-            Error("Go to " + side + ": unable to show " + file + " in its folder: error code "
+            Error("Go to " + side + ": unable to show " + shown_path(file) + " in its folder: error code "
                   + std::to_string(error_code));
     }
 }
@@ -218,14 +221,14 @@ void RowCommands::Delete(const std::string& side)
         return;
     for (const std::string& file : files) {
         if (!row_file::is_regular_file(file)) {
-            Error("Delete " + side + ": " + file + " is not a file");
+            Error("Delete " + side + ": " + shown_path(file) + " is not a file");
             continue;
         }
         boost::system::error_code failure;
         if (boost::filesystem::remove(file, failure) && !failure)
-            m_host.command_log() << "Deleted file: " << file << "\n";
+            m_host.command_log() << "Deleted file: " << shown_path(file) << "\n";
         else if (failure)
-            Error("Delete " + side + ": " + file + ": " + failure.message());
+            Error("Delete " + side + ": " + shown_path(file) + ": " + failure.message());
     }
     m_host.run_comparison();
     if (CDataGridCtrl::MultiSelectManager* selection = m_host.command_grid().GetSelectionManager())
@@ -234,12 +237,13 @@ void RowCommands::Delete(const std::string& side)
 
 void RowCommands::RunExternalCommand(const external_command::command& command)
 {
-    m_host.command_log() << "Running " << command.text << "\n";
+    m_host.command_log() << "Running " << shown_path(command.text) << "\n";
     // The start's result is known at once; the child is reaped on the launcher's thread and
     // nothing that outlives this call touches the window or the logger.
     const int error_code = platform::launch_process(command.arguments);
     if (error_code != 0)
-        Error("Unable to execute command \"" + command.text + "\": error code " + std::to_string(error_code));
+        Error("Unable to execute command \"" + shown_path(command.text) + "\": error code "
+              + std::to_string(error_code));
 }
 
 std::vector<RowCommands::selected_row> RowCommands::SelectedRows()
@@ -274,14 +278,14 @@ void RowCommands::DeleteRowFiles(std::uint64_t row)
         if (!row_file::exists(file))
             continue;
         if (!row_file::is_regular_file(file)) {
-            Error("Not deleted: " + file + " is not a file");
+            Error("Not deleted: " + shown_path(file) + " is not a file");
             continue;
         }
         boost::system::error_code failure;
         if (boost::filesystem::remove(file, failure) && !failure)
-            m_host.command_log() << "Deleted file: " << file << "\n";
+            m_host.command_log() << "Deleted file: " << shown_path(file) << "\n";
         else if (failure)
-            Error("Unable to delete file " + file + ": " + failure.message());
+            Error("Unable to delete file " + shown_path(file) + ": " + failure.message());
     }
 }
 
@@ -298,7 +302,7 @@ void RowCommands::StoreColumnWidth(std::uint64_t column, long width)
     if (!settings_keys::write_column_width(store, heading, static_cast<int>(width)))
         return;
     if (!store.save())
-        Error("Column width: the settings file " + store.file_name() + " could not be saved");
+        Error("Column width: the settings file " + shown_path(store.file_name()) + " could not be saved");
 }
 
 void RowCommands::Error(const std::string& text)

@@ -135,8 +135,9 @@ void CSqlQueryDialog::OnSave()
     script->set_text(text);
     if (!m_repository->save()) {
         if (m_report_error)
-            m_report_error("Unable to save query script " + name + " into " + m_repository->document().file_name() +
-                           ": " + m_repository->document().last_error());
+            m_report_error("Unable to save query script " + name + " into "
+                           + utils::string_utils::shown_path(m_repository->document().file_name()) + ": "
+                           + m_repository->document().last_error());
         return;
     }
     int listed = -1;

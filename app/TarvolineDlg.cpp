@@ -8,6 +8,7 @@
 #include "app/settings_keys.h"
 
 #include "core/fs/failure_text.h"
+#include "core/utils/string_utils.h"
 #include "core/utils/version.h"
 #include "core/utils/version_info.h"
 #include "grid/UGGridInfo.h"
@@ -85,8 +86,10 @@ CTarvolineDlg::CTarvolineDlg(CWnd* parent) : CBaseDialog(IDD_TARVOLINE_DIALOG, p
     m_hIcon = LoadIcon(IDR_MAINFRAME);
     RegisterCommands();
     // Desktop services that fail after their call has returned (a folder nothing could show).
-    m_previousFailureReporter =
-        platform::set_failure_reporter([this](const std::string& text) { m_logger.enqueue(text, logger::error); });
+    // Their one-line texts hold the path as it is.
+    m_previousFailureReporter = platform::set_failure_reporter([this](const std::string& text) {
+        m_logger.enqueue(utils::string_utils::shown_path(text), logger::error);
+    });
 }
 
 CTarvolineDlg::~CTarvolineDlg()
@@ -308,11 +311,12 @@ BOOL CTarvolineDlg::OnInitDialog()
     InitialiseLogging();
     if (!m_settingsReadable) {
         m_logger.enqueue(m_settings.last_error(), logger::error);
-        m_logger.enqueue("Settings are at their defaults and will not be saved: " + m_settingsFile +
-                             " is left as it is",
+        m_logger.enqueue("Settings are at their defaults and will not be saved: "
+                             + utils::string_utils::shown_path(m_settingsFile) + " is left as it is",
                          logger::error);
     } else if (m_settings.loaded_empty_file()) {
-        m_logger.enqueue("Settings file " + m_settingsFile + " is empty: settings are at their defaults",
+        m_logger.enqueue("Settings file " + utils::string_utils::shown_path(m_settingsFile)
+                             + " is empty: settings are at their defaults",
                          logger::warning);
     }
     CheckVersion();
@@ -350,7 +354,7 @@ void CTarvolineDlg::InitialiseLogging()
     if (keys::read_switch(m_settings, keys::log_enabled)) {
         const std::string file = log_file_name(keys::read_text(m_settings, keys::log_path));
         if (!m_logger.open(file))
-            std::cerr << "ERROR: Unable to open log file " << file << "\n";
+            std::cerr << "ERROR: Unable to open log file " << utils::string_utils::shown_path(file) << "\n";
     }
     m_logger.set_time_format("%Y-%m-%d %H:%M:%S");
     m_logger.set_error_sink([](const std::string& text) { std::cerr << "ERROR: " << text << "\n"; });

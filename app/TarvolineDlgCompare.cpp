@@ -9,6 +9,7 @@
 
 #include "core/data/data_table.h"
 #include "core/fs/failure_text.h"
+#include "core/utils/string_utils.h"
 
 #include <boost/filesystem.hpp>
 
@@ -42,9 +43,9 @@ bool usable_main_folder(const std::string& path, logger& log)
     if (boost::filesystem::is_directory(status))
         return true;
     if (boost::filesystem::exists(status))
-        log.enqueue("Main folder " + path + " is not a folder", logger::error);
+        log.enqueue("Main folder " + utils::string_utils::shown_path(path) + " is not a folder", logger::error);
     else if (status.type() == boost::filesystem::file_not_found)
-        log.enqueue("Main folder " + path + " does not exist", logger::error);
+        log.enqueue("Main folder " + utils::string_utils::shown_path(path) + " does not exist", logger::error);
     else
         log.enqueue(fs::failure_text("Cannot reach main folder", path, failed), logger::error);
     return false;
@@ -227,7 +228,7 @@ void CTarvolineDlg::OnClear()
 void CTarvolineDlg::StoreMainPath(const std::string& path)
 {
     keys::write_text(m_settings, keys::main_path, path);
-    m_logger << "Main path set to " << path << "\n";
+    m_logger << "Main path set to " << utils::string_utils::shown_path(path) << "\n";
     SetMainRoot(path);
 }
 
@@ -245,7 +246,7 @@ bool CTarvolineDlg::SetMainRoot(const std::string& path)
 void CTarvolineDlg::StoreBackupPath(const std::string& path)
 {
     keys::write_text(m_settings, keys::backup_path, path);
-    m_logger << "Backup path set to " << path << "\n";
+    m_logger << "Backup path set to " << utils::string_utils::shown_path(path) << "\n";
     m_backupText = path;
 }
 

@@ -44,7 +44,7 @@ bool script_manager::script::add_parameter(const std::string& name)
 bool script_manager::load(const std::string& file_name, std::string& error)
 {
     if (!m_document.load(file_name)) {
-        error = "Unable to load script repository " + file_name;
+        error = "Unable to load script repository " + utils::string_utils::shown_path(file_name);
         // A parse error says where the file is broken; the plain text stays for a missing file.
         if (m_document.malformed())
             error += ": " + m_document.last_error();
@@ -118,8 +118,8 @@ bool script_manager::save()
         xml_distiller::find_child(&m_document.document(), "Scripts", std::string(), std::string(), false);
     for (const node* top = m_document.document().first_node(); top && !scripts_root; top = top->next_sibling()) {
         if (top->type() == rapidxml::node_element) {
-            m_last_error = m_document.file_name() + " is not a scripts repository: its root element is " +
-                           std::string(top->name(), top->name_size());
+            m_last_error = utils::string_utils::shown_path(m_document.file_name())
+                + " is not a scripts repository: its root element is " + std::string(top->name(), top->name_size());
             return false;
         }
     }

@@ -19,6 +19,7 @@
 namespace {
 
 using utils::string_utils::compare_no_case;
+using utils::string_utils::shown_path;
 
 std::vector<std::string> split_path(const std::string& path)
 {
@@ -269,26 +270,26 @@ bool xml_distiller::load(const std::string& file_name)
     boost::system::error_code ec;
     const auto status = boost::filesystem::status(file_name, ec);
     if (boost::filesystem::exists(status) && !boost::filesystem::is_regular_file(status)) {
-        m_last_error = file_name + " is not a regular file";
+        m_last_error = shown_path(file_name) + " is not a regular file";
         return false;
     }
     std::ifstream in(file_name, std::ios::binary);
     if (!in.good()) {
         const int reason = errno;
-        m_last_error = "cannot open " + file_name + " for reading: " + std::strerror(reason);
+        m_last_error = "cannot open " + shown_path(file_name) + " for reading: " + std::strerror(reason);
         // A file that exists but cannot be read still holds the user's data.
         m_file_not_loaded = boost::filesystem::exists(status);
         return false;
     }
     std::vector<char> text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        m_last_error = "cannot read " + file_name;
+        m_last_error = "cannot read " + shown_path(file_name);
         m_file_not_loaded = true;
         return false;
     }
     m_empty_file = text.empty();
     const auto refuse = [this, &file_name](const std::string& why) {
-        m_last_error = file_name + ": " + why;
+        m_last_error = shown_path(file_name) + ": " + why;
         m_document.clear();
         m_malformed = true;
         m_file_not_loaded = true;
@@ -318,7 +319,7 @@ bool xml_distiller::load(const std::string& file_name)
 
 void xml_distiller::reject(const std::string& why)
 {
-    m_last_error = m_file_name + ": " + why;
+    m_last_error = shown_path(m_file_name) + ": " + why;
     m_rejected_because = why;
     m_document.clear();
     m_file_not_loaded = true;
@@ -342,7 +343,7 @@ bool xml_distiller::save_text(const std::string& content)
         const std::string reason = !m_rejected_because.empty() ? m_rejected_because
             : m_malformed                                       ? "it is not well-formed XML"
                                                                 : "it could not be read";
-        m_last_error = m_file_name + " was not loaded (" + reason + "); it is left as it is";
+        m_last_error = shown_path(m_file_name) + " was not loaded (" + reason + "); it is left as it is";
         return false;
     }
     if (m_file_name.empty()) {
@@ -362,14 +363,14 @@ bool xml_distiller::write_file(const std::string& content)
     if (bfs::is_symlink(bfs::symlink_status(target, ec))) {
         target = bfs::canonical(target, ec);
         if (ec) {
-            m_last_error = "cannot resolve " + m_file_name + ": " + ec.message();
+            m_last_error = "cannot resolve " + shown_path(m_file_name) + ": " + ec.message();
             return false;
         }
     }
     const auto status = bfs::status(target, ec);
     const bool target_exists = bfs::exists(status);
     if (target_exists && ::access(target.c_str(), W_OK) != 0) {
-        m_last_error = "cannot open " + m_file_name + " for writing: " + std::strerror(errno);
+        m_last_error = "cannot open " + shown_path(m_file_name) + " for writing: " + std::strerror(errno);
         return false;
     }
 
@@ -393,13 +394,14 @@ bool xml_distiller::write_file(const std::string& content)
     if (target_exists && !bfs::is_regular_file(status)) {
         const int descriptor = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (descriptor < 0) {
-            m_last_error = "cannot open " + m_file_name + " for writing: " + std::strerror(errno);
+            m_last_error = "cannot open " + shown_path(m_file_name) + " for writing: " + std::strerror(errno);
             return false;
         }
         const bool written = write_all(descriptor);
         const int saved_errno = errno;
         if (::close(descriptor) != 0 || !written) {
-            m_last_error = "cannot write " + m_file_name + ": " + std::strerror(written ? errno : saved_errno);
+            m_last_error = "cannot write " + shown_path(m_file_name) + ": "
+                + std::strerror(written ? errno : saved_errno);
             return false;
         }
         return true;
@@ -408,7 +410,7 @@ bool xml_distiller::write_file(const std::string& content)
     std::string temporary = target.string() + ".tmp-XXXXXX";
     const int descriptor = ::mkstemp(&temporary[0]);
     if (descriptor < 0) {
-        m_last_error = "cannot create a temporary file beside " + m_file_name + ": " + std::strerror(errno);
+        m_last_error = "cannot create a temporary file beside " + shown_path(m_file_name) + ": " + std::strerror(errno);
         return false;
     }
     // The saved file keeps the permissions of the one it replaces; a new file gets the usual ones.
@@ -432,7 +434,7 @@ bool xml_distiller::write_file(const std::string& content)
     }
     if (!ok) {
         ::unlink(temporary.c_str());
-        m_last_error = "cannot write " + m_file_name + ": " + std::strerror(failure);
+        m_last_error = "cannot write " + shown_path(m_file_name) + ": " + std::strerror(failure);
         return false;
     }
     return true;

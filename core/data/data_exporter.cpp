@@ -145,8 +145,8 @@ bool data_exporter::open()
 
 bool data_exporter::close()
 {
-    failure_.clear();
     if (!output_.is_open()) {
+        failure_.clear();
         output_.setstate(std::ios::failbit);
         return false;
     }
@@ -156,9 +156,18 @@ bool data_exporter::close()
     const int flush_error = errno;
     output_.close();
     const bool closed = flushed && !output_.fail();
-    if (!closed)
+    // A write that failed before the close has left its reason already.
+    if (!closed && failure_.empty())
         failure_ = system_reason(flushed ? errno : flush_error);
     return closed;
+}
+
+void data_exporter::write(const std::string& text)
+{
+    output_ << text;
+    // The stream keeps only that it failed: the reason is taken at once, from the failed write.
+    if (!output_.good() && failure_.empty() && output_.is_open())
+        failure_ = system_reason(errno);
 }
 
 bool csv_exporter::open()
@@ -167,8 +176,8 @@ bool csv_exporter::open()
         return false;
     if (header_ && !column_names_.empty()) {
         for (std::size_t i = 0; i < column_names_.size(); ++i) {
-            output_ << csv_field(column_names_[i], separator_);
-            output_ << (i + 1 < column_names_.size() ? separator_ : line_end_);
+            write(csv_field(column_names_[i], separator_));
+            write(i + 1 < column_names_.size() ? separator_ : line_end_);
         }
     }
     return true;
@@ -177,13 +186,13 @@ bool csv_exporter::open()
 void csv_exporter::write_cell(const std::string& value, std::size_t column)
 {
     if (column > 1)
-        output_ << separator_;
-    output_ << csv_field(value, separator_);
+        write(separator_);
+    write(csv_field(value, separator_));
 }
 
 void csv_exporter::end_row()
 {
-    output_ << line_end_;
+    write(line_end_);
     column_count_ = 0;
 }
 

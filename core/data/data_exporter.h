@@ -29,7 +29,8 @@ public:
     virtual bool open();
     // True only when the whole file reached the disk, so a failed export isn't reported as done.
     virtual bool close();
-    // Why the last open or close failed, in the system's words; "" when it gave none.
+    // Why the last export failed (its open, a write or its close), in the system's words; ""
+    // when it gave none.
     const std::string& failure() const { return failure_; }
 
     // Writes the value as the next cell of the current row.
@@ -65,6 +66,8 @@ protected:
         text << value;
         return text.str();
     }
+    // Writes to the open file; the first failed write sets failure().
+    void write(const std::string& text);
 
     std::int32_t format_code_ = -1;
     std::vector<std::string> column_names_;

@@ -1,19 +1,26 @@
 #include "core/db/sqlite_db.h"
 
+#include "core/utils/string_utils.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 
 namespace {
+
+using utils::string_utils::shown_path;
 
 const char* const invalid_statement_id = "Invalid prepared statement id";
 const char* const database_not_open = "Database is not open";
@@ -154,14 +161,41 @@ std::string unusable_because(sqlite3* file, const sqlite_db::table_columns& requ
     return std::string();
 }
 
-// SQLite's text for a file it can't open doesn't say why; the system's error does.
-std::string open_failure(sqlite3* file, int result)
+// Why the file can't be opened to be written, or made in its folder; 0 when neither refuses.
+int write_refusal(const std::string& path)
 {
-    std::string text = sqlite3_errstr(result);
-    const int system_code = file != nullptr ? sqlite3_system_errno(file) : 0;
+    if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0)
+        return 0;
+    if (errno != ENOENT)
+        return errno;
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// SQLite's text for a file it can't open or write doesn't say why; the system's error does.
+// SQLite keeps that error only for these two kinds of failure: any other leaves an older one.
+std::string with_system_reason(std::string text, sqlite3* connection, int result)
+{
+    const int kind = result & 0xff;
+    const int system_code = connection != nullptr && (kind == SQLITE_CANTOPEN || kind == SQLITE_IOERR)
+        ? sqlite3_system_errno(connection)
+        : 0;
     if (system_code != 0)
         text += ": " + std::generic_category().message(system_code);
     return text;
+}
+
+// A file refused to be written is tried again read-only, and the error kept is that attempt's:
+// "No such file or directory" for a file the folder refused to make. The refusal is looked for.
+std::string open_failure(sqlite3* file, int result, const std::string& path, bool to_write)
+{
+    if (to_write && (result & 0xff) == SQLITE_CANTOPEN && file != nullptr && sqlite3_system_errno(file) == ENOENT) {
+        const int refusal = write_refusal(path);
+        if (refusal != 0)
+            return std::string(sqlite3_errstr(result)) + ": " + std::generic_category().message(refusal);
+    }
+    return with_system_reason(sqlite3_errstr(result), file, result);
 }
 
 } // namespace
@@ -386,7 +420,7 @@ bool sqlite_db::execute_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        last_error_ = "Unable to open file " + path;
+        last_error_ = "Unable to open file " + shown_path(path);
         return false;
     }
     std::string sql;
@@ -394,7 +428,7 @@ bool sqlite_db::execute_file(const std::string& path)
         sql.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } catch (const std::exception&) {
         // A folder opens like a file and only fails to read.
-        last_error_ = "Unable to open file " + path;
+        last_error_ = "Unable to open file " + shown_path(path);
         return false;
     }
     return execute(sql);
@@ -647,13 +681,13 @@ bool sqlite_db::copy_database(sqlite3* from, sqlite3* to, const std::string& pat
 {
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup) {
-        last_error_ = "Unable to open " + path;
+        last_error_ = "Unable to open " + shown_path(path);
         return false;
     }
     const int step_result = sqlite3_backup_step(backup, -1);
     // The finish leaves its code and message on the destination connection.
     if (sqlite3_backup_finish(backup) != SQLITE_OK) {
-        last_error_ = sqlite3_errmsg(to);
+        last_error_ = with_system_reason(sqlite3_errmsg(to), to, sqlite3_extended_errcode(to));
         return false;
     }
     // Busy or locked end the step without marking the backup failed: nothing was copied.
@@ -673,7 +707,7 @@ bool sqlite_db::save_to_file(const std::string& path)
     sqlite3* file = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result != SQLITE_OK) {
-        last_error_ = open_failure(file, result);
+        last_error_ = open_failure(file, result, path, true);
         sqlite3_close(file);
         return false;
     }
@@ -695,14 +729,14 @@ bool sqlite_db::load_from_file(const std::string& path, const table_columns& req
     // Opening a FIFO would wait for a writer, and a device is no catalogue.
     struct ::stat info;
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        last_error_ = "Unable to load " + path + ": it is not a regular file";
+        last_error_ = "Unable to load " + shown_path(path) + ": it is not a regular file";
         return false;
     }
     // Read-only and never created: a missing file must fail, not load an empty catalogue.
     sqlite3* file = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr);
     if (result != SQLITE_OK) {
-        last_error_ = "Unable to load " + path + ": " + open_failure(file, result);
+        last_error_ = "Unable to load " + shown_path(path) + ": " + open_failure(file, result, path, false);
         sqlite3_close(file);
         return false;
     }
@@ -717,7 +751,7 @@ bool sqlite_db::load_from_file(const std::string& path, const table_columns& req
         return false;
     }
     if (!unusable.empty()) {
-        last_error_ = "Unable to load " + path + ": " + unusable;
+        last_error_ = "Unable to load " + shown_path(path) + ": " + unusable;
         sqlite3_close(file);
         return false;
     }

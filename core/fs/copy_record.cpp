@@ -3,6 +3,7 @@
 #include "core/fs/copy_record_lines.h"
 #include "core/fs/copy_temporary.h"
 #include "core/fs/record_place_watch.h"
+#include "core/utils/string_utils.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -190,7 +191,8 @@ int copy_record::error() const
 
 std::string copy_record::failure() const
 {
-    return "Cannot keep the record of copies in flight in " + folder_ + ": " + system_message(error());
+    return "Cannot keep the record of copies in flight in " + utils::string_utils::shown_path(folder_) + ": "
+        + system_message(error());
 }
 
 std::size_t copy_record::size() const

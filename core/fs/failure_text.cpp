@@ -1,5 +1,7 @@
 #include "core/fs/failure_text.h"
 
+#include "core/utils/string_utils.h"
+
 #include <stdexcept>
 
 namespace fs {
@@ -62,16 +64,22 @@ const library_step* step_named(const std::string& what)
     return nullptr;
 }
 
+// `shown` is the path, or the two paths, as the line shows them.
+std::string line_of(const std::string& what_failed, const std::string& shown, const boost::system::error_code& code)
+{
+    std::string text = what_failed;
+    if (!shown.empty())
+        text += (text.empty() ? "" : " ") + shown;
+    if (code)
+        text += (text.empty() ? "" : ": ") + code.message();
+    return text;
+}
+
 } // namespace
 
 std::string failure_text(const std::string& what_failed, const std::string& path, const boost::system::error_code& code)
 {
-    std::string text = what_failed;
-    if (!path.empty())
-        text += (text.empty() ? "" : " ") + path;
-    if (code)
-        text += (text.empty() ? "" : ": ") + code.message();
-    return text;
+    return line_of(what_failed, utils::string_utils::shown_path(path), code);
 }
 
 std::string failure_text(const std::string& what_failed, const std::string& path, int code)
@@ -91,10 +99,10 @@ std::string failure_text(const boost::filesystem::filesystem_error& failure)
     } else if (what.compare(0, sizeof(library_prefix) - 1, library_prefix) == 0) {
         what_failed = "Cannot use";
     }
-    std::string paths = failure.path1().string();
+    std::string paths = utils::string_utils::shown_path(failure.path1().string());
     if (!failure.path2().empty())
-        paths += (paths.empty() ? "" : joined_by) + failure.path2().string();
-    return failure_text(what_failed, paths, failure.code());
+        paths += (paths.empty() ? "" : joined_by) + utils::string_utils::shown_path(failure.path2().string());
+    return line_of(what_failed, paths, failure.code());
 }
 
 std::string failure_text(const std::exception& failure)

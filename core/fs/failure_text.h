@@ -11,7 +11,8 @@
 
 namespace fs {
 
-// `what_failed` starts the line ("Cannot read folder"); the path follows it.
+// `what_failed` starts the line ("Cannot read folder"); the path follows it, its control
+// characters escaped (utils::string_utils::shown_path), as in every text made here.
 std::string failure_text(const std::string& what_failed, const std::string& path, const boost::system::error_code& code);
 // `code` is an error number, as errno gives it.
 std::string failure_text(const std::string& what_failed, const std::string& path, int code);

@@ -4,6 +4,7 @@
 #include "core/fs/failure_text.h"
 #include "core/fs/file_presence.h"
 #include "core/fs/tree_scanner.h"
+#include "core/utils/string_utils.h"
 
 #include <boost/filesystem.hpp>
 
@@ -18,6 +19,7 @@
 namespace fs {
 
 namespace bfs = boost::filesystem;
+using utils::string_utils::shown_path;
 
 namespace {
 
@@ -186,7 +188,7 @@ bool file_archive::database_ready(std::string& error) const
 void file_archive::note_removed_temporaries(const std::string& folder, std::size_t count) const
 {
     if (count != 0 && on_note)
-        on_note("Removed " + std::to_string(count) + " temporaries of an interrupted copy in " + folder);
+        on_note("Removed " + std::to_string(count) + " temporaries of an interrupted copy in " + shown_path(folder));
 }
 
 void file_archive::remove_interrupted_copies()
@@ -199,7 +201,7 @@ void file_archive::remove_interrupted_copies()
     if (on_note) {
         for (const auto& folder : done.old_versions_removed)
             on_note("Removed " + std::to_string(folder.second)
-                    + " old versions of files an interrupted merge did not replace in " + folder.first);
+                    + " old versions of files an interrupted merge did not replace in " + shown_path(folder.first));
     }
 }
 
@@ -258,7 +260,7 @@ bool file_archive::record_folders(const std::string& backup_folder, data::data_t
 
 std::string file_archive::overlap_error(const std::string& backup_folder) const
 {
-    return "The main folder " + root().string() + " and the backup folder " + backup_folder
+    return "The main folder " + shown_path(root().string()) + " and the backup folder " + shown_path(backup_folder)
         + " overlap: one lies inside the other";
 }
 
@@ -339,7 +341,7 @@ bool file_archive::record_tree(const bfs::path& tree_root, bool main_tree, std::
     // The walk would say only that the folder can't be read.
     struct ::stat root_info;
     if (::stat(tree_root.c_str(), &root_info) == 0 && !S_ISDIR(root_info.st_mode)) {
-        error = (main_tree ? "Main folder " : "Backup folder ") + tree_root.string() + " is not a folder";
+        error = (main_tree ? "Main folder " : "Backup folder ") + shown_path(tree_root.string()) + " is not a folder";
         return false;
     }
     if (!database.begin_transaction()) {

@@ -355,10 +355,11 @@ bool file_archive::statistics(const db::sqlite_db::record& record, std::uint64_t
     } catch (const bfs::filesystem_error& failure) {
         const bfs::path& named = entering.empty() ? failure.path1() : entering;
         const std::string where = named.empty() ? folder : named.string();
-        error = "Unable to count the folders of " + where + ": " + failure.code().message();
+        error = "Unable to count the folders of " + utils::string_utils::shown_path(where) + ": "
+            + failure.code().message();
         return false;
     } catch (const std::exception& failure) {
-        error = "Unable to count the folders of " + folder + ": " + failure.what();
+        error = "Unable to count the folders of " + utils::string_utils::shown_path(folder) + ": " + failure.what();
         return false;
     }
     return true;

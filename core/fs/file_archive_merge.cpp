@@ -25,6 +25,7 @@ namespace fs {
 
 namespace bfs = boost::filesystem;
 using namespace merge_steps;
+using utils::string_utils::shown_path;
 
 namespace {
 
@@ -291,7 +292,8 @@ bool file_archive::merge_one(const std::string& backup_root, const data::data_ro
             backup_side = to_path(row.get<std::string>("backup_fullpath", std::string()))
                 / to_path(row.get<std::string>("backup_name", std::string()));
             if (!lies_below(backup_side, backup_folder)) {
-                error = "File " + backup_side.string() + " does not lie below the backup folder " + backup_root;
+                error = "File " + shown_path(backup_side.string()) + " does not lie below the backup folder "
+                    + shown_path(backup_root);
                 return false;
             }
             relative = relative_path(backup_side, backup_folder);
@@ -300,7 +302,8 @@ bool file_archive::merge_one(const std::string& backup_root, const data::data_ro
             main_side = to_path(row.get<std::string>("file_fullpath", std::string()))
                 / to_path(row.get<std::string>("file_name", std::string()));
             if (!lies_below(main_side, main_root)) {
-                error = "File " + main_side.string() + " does not lie below the main folder " + main_root.string();
+                error = "File " + shown_path(main_side.string()) + " does not lie below the main folder "
+                    + shown_path(main_root.string());
                 return false;
             }
             relative = relative_path(main_side, main_root);
@@ -317,7 +320,8 @@ bool file_archive::merge_one(const std::string& backup_root, const data::data_ro
             const bfs::path link = linked_folder_on_the_way(main_tree ? main_root : backup_folder, relative);
             if (!link.empty()) {
                 error = std::string(source_side ? "Not copied from " : "Not copied to ")
-                    + (main_tree ? main_side : backup_side).string() + ": " + link.string() + " is a link to a folder";
+                    + shown_path((main_tree ? main_side : backup_side).string()) + ": " + shown_path(link.string())
+                    + " is a link to a folder";
                 return false;
             }
         }
@@ -410,8 +414,8 @@ bool file_archive::copy_checked(const bfs::path& source, const bfs::path& target
         // were never compared; copying into the folder would replace whatever has that name there.
         if (source_exists && target_exists && source_folder != target_folder
             && !(target_folder && folder_target == onto_folder::copy_into)) {
-            error = "Not copied: " + source.string() + " is " + kind_name(source_folder) + " and " + target.string()
-                + " is " + kind_name(target_folder);
+            error = "Not copied: " + shown_path(source.string()) + " is " + kind_name(source_folder) + " and "
+                + shown_path(target.string()) + " is " + kind_name(target_folder);
             return false;
         }
         // A row naming a target already waiting in the batch sees it as the rows before left it.
@@ -424,7 +428,7 @@ bool file_archive::copy_checked(const bfs::path& source, const bfs::path& target
         // What is there now must be what the comparison saw: an edit made since then is newer
         // than the decision taken on the row.
         if (recorded != nullptr && !same && !as_recorded(target_exists ? &target_info : nullptr, *recorded)) {
-            error = "Not copied to " + target.string() + ": " + changed_since_comparison;
+            error = "Not copied to " + shown_path(target.string()) + ": " + changed_since_comparison;
             return false;
         }
         bool copy_onto_itself = same;
@@ -577,7 +581,7 @@ bool file_archive::replace_file(const bfs::path& source, const bfs::path& target
     }
     const auto fail = [&](const std::string& what, int system_code) {
         code = system_code;
-        error = "Unable to copy " + source.string() + " to " + target.string() + ": " + what
+        error = "Unable to copy " + shown_path(source.string()) + " to " + shown_path(target.string()) + ": " + what
             + (system_code != 0 ? ": " + system_message(system_code) : std::string());
         return false;
     };

@@ -1,6 +1,7 @@
 #include "core/fs/replace_batch.h"
 
 #include "core/fs/copy_temporary.h"
+#include "core/utils/string_utils.h"
 
 #include <cerrno>
 
@@ -11,6 +12,7 @@
 namespace fs {
 
 namespace bfs = boost::filesystem;
+using utils::string_utils::shown_path;
 
 bool file_archive::keep_old_version(const bfs::path& file, const bfs::path& copy, std::string& error, int& code)
 {
@@ -19,7 +21,8 @@ bool file_archive::keep_old_version(const bfs::path& file, const bfs::path& copy
         return true;
     const auto fail = [&](const std::string& what, int system_code) {
         code = system_code;
-        error = "Unable to keep the old version of " + file.string() + " as " + copy.string() + ": " + what
+        error = "Unable to keep the old version of " + shown_path(file.string()) + " as " + shown_path(copy.string())
+            + ": " + what
             + (system_code != 0 ? ": " + system_message(system_code) : std::string());
         return false;
     };

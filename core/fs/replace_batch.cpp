@@ -1,6 +1,7 @@
 #include "core/fs/replace_batch.h"
 
 #include "core/fs/copy_temporary.h"
+#include "core/utils/string_utils.h"
 
 #include <algorithm>
 #include <atomic>
@@ -200,7 +201,8 @@ struct file_archive::batch_end {
     void fail(const replace_batch::waiting& file, const std::string& what, int code)
     {
         archive.discard_temporary(file.temporary);
-        drop(file, "Unable to copy " + file.source.string() + " to " + file.target.string() + ": " + what
+        drop(file, "Unable to copy " + utils::string_utils::shown_path(file.source.string()) + " to "
+                 + utils::string_utils::shown_path(file.target.string()) + ": " + what
                  + (code != 0 ? ": " + system_message(code) : std::string()));
     }
 

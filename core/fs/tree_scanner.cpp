@@ -3,6 +3,7 @@
 #include "core/fs/copy_temporary.h"
 #include "core/fs/dir_walker.h"
 #include "core/fs/file_archive.h"
+#include "core/utils/string_utils.h"
 
 #include <boost/filesystem/exception.hpp>
 #include <boost/filesystem/operations.hpp>
@@ -92,7 +93,8 @@ tree_scanner::tree_scanner(const bfs::path& root, bool remove_temporaries, copie
     } catch (const std::system_error& failure) {
         if (readers_.empty()) {
             stop();
-            throw std::runtime_error("Unable to start a thread to read " + root.string() + ": " + failure.what());
+            throw std::runtime_error("Unable to start a thread to read "
+                                     + utils::string_utils::shown_path(root.string()) + ": " + failure.what());
         }
     } catch (...) {
         stop();

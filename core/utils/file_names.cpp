@@ -37,17 +37,19 @@ boost::filesystem::path make_copy_name(const boost::filesystem::path& file)
             return candidate;
         candidate = folder / (stem + " - Copy (" + string_utils::to_string(number) + ")" + extension);
     }
-    throw std::runtime_error("No free name for a copy of " + file.string() + " after " +
+    throw std::runtime_error("No free name for a copy of " + string_utils::shown_path(file.string()) + " after " +
                              string_utils::to_string(max_copy_name_tries) + " tries");
 }
 
 boost::filesystem::path make_timestamped_name(const boost::filesystem::path& file, const std::time_t* time)
 {
     if (time == nullptr)
-        throw std::invalid_argument("No time given for a time-stamped name of " + file.string());
+        throw std::invalid_argument("No time given for a time-stamped name of "
+                                    + string_utils::shown_path(file.string()));
     std::tm local {};
     if (localtime_r(time, &local) == nullptr)
-        throw std::runtime_error("The time given for a time-stamped name of " + file.string() +
+        throw std::runtime_error("The time given for a time-stamped name of "
+                                 + string_utils::shown_path(file.string()) +
                                  " has no local-time form");
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);

@@ -169,6 +169,32 @@ int compare_no_case(const std::string& a, const std::string& b)
     return a.size() < b.size() ? -1 : 1;
 }
 
+std::string shown_path(const std::string& path)
+{
+    const auto plain = [](unsigned char c) { return c >= 0x20 && c != 0x7F && c != '\\'; };
+    if (std::all_of(path.begin(), path.end(), plain))
+        return path;
+    static const char digits[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(path.size() + 8);
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (plain(byte))
+            shown += c;
+        else if (c == '\\')
+            shown += "\\\\";
+        else if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c == '\t')
+            shown += "\\t";
+        else
+            shown += { '\\', 'x', digits[byte >> 4], digits[byte & 0xF] };
+    }
+    return shown;
+}
+
 std::string format_size(unsigned long long bytes, int precision)
 {
     static const char* const units[] = { "B", "KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB" };

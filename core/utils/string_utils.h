@@ -58,6 +58,12 @@ struct less_no_case {
     bool operator()(const std::string& a, const std::string& b) const { return compare_no_case(a, b) < 0; }
 };
 
+// A path as an error text or a log line shows it, always on one line: a control character (a
+// byte below 0x20, or 0x7F) as an escape ("\n", "\r", "\t", else "\x1b"), and a backslash as
+// "\\" so that no name can read as another's escape; every other byte, UTF-8 or not, as it is.
+// Only for showing: the path that reaches the file is never this text.
+std::string shown_path(const std::string& path);
+
 // A byte count with its unit, "1.50 KB" for 1536 at precision 2; never grouped, always '.'.
 std::string format_size(unsigned long long bytes, int precision);
 // The current local time written with a strftime-style format; empty or null format gives "".

@@ -344,6 +344,29 @@ TEST_F(merge_failures, a_row_that_cannot_be_copied_fails_alone_and_the_compariso
     EXPECT_EQ(kinds(), std::vector<std::string>({"BACKUP", "FILE"}));
 }
 
+// A name holding a line break would otherwise add lines that read as errors of files that
+// don't exist.
+TEST_F(merge_failures, each_failed_row_is_one_line_whatever_its_names_hold)
+{
+    const std::string forged = "a\nUnable to copy secret.txt to public.txt: Permission denied";
+    write_main(forged, "main file");
+    write_backup(forged + "/inner", "backup folder's file");
+    write_main("plain.txt", "main file");
+    write_backup("plain.txt/inner", "backup folder's file");
+    set_conflict_rule("Force");
+
+    merge.OnMergeRight();
+
+    auto errors = window.texts(logger::error);
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    std::sort(errors.begin(), errors.end());
+    const std::string shown = "a\\nUnable to copy secret.txt to public.txt: Permission denied";
+    EXPECT_EQ(errors[0], "Not copied: " + main_root.string() + "/" + shown + " is a file and " + backup_root.string()
+                             + "/" + shown + " is a folder");
+    EXPECT_EQ(errors[1], "Not copied: " + (main_root / "plain.txt").string() + " is a file and "
+                             + (backup_root / "plain.txt").string() + " is a folder");
+}
+
 TEST_F(merge_failures, a_table_of_empty_files_fills_the_bar_and_cancel_does_not_shorten_the_merge)
 {
     for (const char* name : {"a", "b", "c"})

@@ -1,5 +1,6 @@
 #include "core/db/sqlite_db.h"
 
+#include "support/file_size_cap.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -546,6 +547,27 @@ TEST_F(memory_catalogue, save_failures_are_reported_and_same_uri_is_left_alone)
 
     EXPECT_TRUE(database.save_to_file(db::sqlite_db::make_uri(db::sqlite_db::memory_mode, name)));
     EXPECT_TRUE(database.load_from_file(db::sqlite_db::make_uri(db::sqlite_db::memory_mode, name)));
+
+    const std::string capped = (folder.path() / "capped.db").string();
+    test_support::file_size_cap limit;
+    ASSERT_TRUE(limit.cap(4096));
+    EXPECT_FALSE(database.save_to_file(capped));
+    limit.lift();
+    EXPECT_EQ(database.last_error(), "disk I/O error: File too large");
+}
+
+// SQLite tries a file it may not write again read-only, and that attempt finds no file.
+TEST_F(memory_catalogue, save_into_a_folder_the_user_may_not_write_names_the_refusal)
+{
+    if (test_support::running_as_root())
+        GTEST_SKIP() << "root writes into every folder";
+    temp_folder folder;
+    const auto closed = folder.path() / "closed";
+    boost::filesystem::create_directories(closed);
+    boost::filesystem::permissions(closed, boost::filesystem::owner_read | boost::filesystem::owner_exe);
+    EXPECT_FALSE(database.save_to_file((closed / "dump.db").string()));
+    EXPECT_EQ(database.last_error(), "unable to open database file: Permission denied");
+    EXPECT_FALSE(boost::filesystem::exists(closed / "dump.db"));
 }
 
 TEST(sqlite_db, iterators_may_outlive_their_connection)

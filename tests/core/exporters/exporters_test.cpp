@@ -1,6 +1,7 @@
 #include "core/data/data_exporter.h"
 #include "core/data/data_table.h"
 
+#include "support/file_size_cap.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,31 @@ TEST(csv_export, failures_are_reported)
     ASSERT_TRUE(exporter.open());
     export_rows(exporter, { { "a", "b" } });
     EXPECT_FALSE(exporter.close()) << "a full disk is not a finished export";
+}
+
+// A table too large for the stream's buffer fails on a write long before the close.
+TEST(csv_export, a_write_failing_before_the_close_keeps_its_reason)
+{
+    const std::vector<std::vector<std::string>> rows(100000, { "file.txt", "12345" });
+    if (boost::filesystem::exists("/dev/full")) {
+        data::csv_exporter exporter;
+        exporter.set_file_name("/dev/full");
+        ASSERT_TRUE(exporter.open());
+        export_rows(exporter, rows);
+        EXPECT_FALSE(exporter.close());
+        EXPECT_EQ(exporter.failure(), "No space left on device");
+    }
+
+    temp_folder folder;
+    data::csv_exporter exporter;
+    exporter.set_file_name((folder.path() / "out.csv").string());
+    test_support::file_size_cap limit;
+    ASSERT_TRUE(limit.cap(4096));
+    ASSERT_TRUE(exporter.open());
+    export_rows(exporter, rows);
+    EXPECT_FALSE(exporter.close());
+    limit.lift();
+    EXPECT_EQ(exporter.failure(), "File too large");
 }
 
 TEST(xml_export, layout_reads_back_with_counts_and_names)
