@@ -14,6 +14,7 @@ packages=(
   googletest libgtest-dev
   libwxgtk3.2-dev
   xvfb xauth fonts-dejavu-core libx11-dev
+  openbox
   rsync
 )
 if [ "${1:-}" = fuzz ]; then

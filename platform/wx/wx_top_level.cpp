@@ -18,6 +18,7 @@
 #include <wx/panel.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <map>
 #include <set>
 #include <string>
@@ -60,6 +61,26 @@ wxIcon render_icon(const icon_painter& painter, int size)
     wxIcon icon;
     icon.CopyFromBitmap(wxBitmap(image));
     return icon;
+}
+
+// Where the window manager's frame around the window is. The toolkit works its own figure out,
+// on each report of the manager, from the client's place less the frame it last learnt of on
+// any window of the same kind: one a manager has let go (a closed dialog) tells of a frame of
+// nothing, and the main window would read as its client's place, a title bar lower. GTK reads
+// the window's own frame; it is reached through the symbols its library, loaded with the
+// toolkit, brought into the process.
+wxPoint frame_position(wxTopLevelWindow& top)
+{
+#ifdef __WXGTK__
+    using position_call = void (*)(void*, int*, int*);
+    static const auto position_of = reinterpret_cast<position_call>(dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
+    if (position_of && top.GetHandle()) {
+        wxPoint position;
+        position_of(top.GetHandle(), &position.x, &position.y);
+        return position;
+    }
+#endif
+    return top.GetPosition();
 }
 
 class top_level_peer : public wx_peer_base,
@@ -494,7 +515,7 @@ private:
         if (widget_->GetSize() != client)
             widget_->SetSize(0, 0, client.GetWidth(), client.GetHeight());
         const int frame = dialog_.frame_width();
-        const wxPoint position = top_->GetPosition();
+        const wxPoint position = frame_position(*top_);
         const CRect rect(position.x, position.y, position.x + client.GetWidth() + 2 * frame,
                          position.y + client.GetHeight() + 2 * frame);
         UINT type = SIZE_RESTORED;

@@ -39,15 +39,24 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <dlfcn.h>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -926,6 +935,231 @@ TEST_F(main_window_window, a_question_and_a_dialog_open_centred_over_the_moved_w
     for (const char* file : {"main/only-main.txt", "main/size.txt", "main/time.txt", "backup/only-backup.txt",
                              "backup/size.txt", "backup/time.txt"})
         EXPECT_TRUE(boost::filesystem::exists(folder.path() / file)) << file << ": Escape deletes nothing";
+}
+
+// The window the root's property `name` names, 0 when none.
+unsigned long root_window_property(const char* name)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    unsigned long found = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &left, &data) == Success &&
+        data && type == XA_WINDOW && format == 32 && count == 1)
+        found = *reinterpret_cast<unsigned long*>(data);
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return found;
+}
+
+// Where the X server shows the outer corner of the frame a window manager put `x_window` in:
+// the root's child holding it. wxDefaultPosition while it is in no frame.
+wxPoint frame_corner_on_screen(unsigned long x_window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return wxDefaultPosition;
+    wxPoint corner = wxDefaultPosition;
+    Window at = x_window;
+    for (;;) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, at, &root, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root) {
+            XWindowAttributes attributes;
+            if (at != x_window && XGetWindowAttributes(display, at, &attributes))
+                corner = wxPoint(attributes.x, attributes.y);
+            break;
+        }
+        at = parent;
+    }
+    XCloseDisplay(display);
+    return corner;
+}
+
+// Openbox managing the case's own display (each run has an X server of its own), ended with
+// the case.
+class window_manager {
+public:
+    window_manager()
+    {
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        char name[] = "openbox";
+        char no_session[] = "--sm-disable";
+        char* arguments[] = {name, no_session, nullptr};
+        if (posix_spawnp(&pid_, name, &quiet, nullptr, arguments, environ) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&quiet);
+    }
+    ~window_manager()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    window_manager(const window_manager&) = delete;
+    window_manager& operator=(const window_manager&) = delete;
+    // False when there is no openbox to start.
+    bool started() const { return pid_ > 0; }
+    // It has said on the root window that it manages the screen.
+    bool running() const
+    {
+        const auto managing = [] { return root_window_property("_NET_SUPPORTING_WM_CHECK") != 0; };
+        return started() && platform::run_toolkit_loop_until(managing, 10.0);
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+// The window manager has handled everything the toolkit asked of the X server so far, and what
+// it said back has reached the toolkit, to be handled before the loop is next idle. The manager is
+// asked for the frame a window of the test's own would get, which it answers only after what came
+// before; the toolkit's loop does not run meanwhile.
+bool toolkit_caught_up_with_manager()
+{
+    using display_call = void* (*)();
+    using x_display_call = Display* (*)(void*);
+    static const auto toolkit_display = reinterpret_cast<display_call>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto x_display_of =
+        reinterpret_cast<x_display_call>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
+    Display* toolkit = toolkit_display && x_display_of ? x_display_of(toolkit_display()) : nullptr;
+    Display* display = toolkit ? XOpenDisplay(nullptr) : nullptr;
+    if (!display)
+        return false;
+    XSync(toolkit, False);
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, probe, PropertyChangeMask);
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    XEvent request {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+    bool answered = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        XEvent event;
+        if (XCheckTypedWindowEvent(display, probe, PropertyNotify, &event))
+            answered = event.xproperty.atom == extents;
+        else
+            std::this_thread::yield();
+    }
+    XDestroyWindow(display, probe);
+    XCloseDisplay(display);
+    XSync(toolkit, False);
+    return answered;
+}
+
+// The toolkit has handled every event the X server sent it that it has read.
+bool toolkit_events_handled()
+{
+    using pending_call = int (*)();
+    static const auto pending = reinterpret_cast<pending_call>(dlsym(RTLD_DEFAULT, "gdk_events_pending"));
+    return pending && !pending();
+}
+
+// Under a window manager, a dialog opened and closed during a session leaves the place the
+// window saves at close its own: where its frame is on the screen, as before the dialog, so the
+// next session opens it where it was left.
+TEST_F(main_window_window, the_place_saved_at_close_is_the_windows_own_after_a_dialog)
+{
+    window_manager manager;
+    if (!manager.started())
+        GTEST_SKIP() << "openbox is not installed (scripts/setup.sh installs it)";
+    ASSERT_TRUE(manager.running()) << "openbox never managed the display";
+    window = std::make_unique<CTarvolineDlg>();
+    window->set_settings_file("./settings.xml");
+    const auto frame = [this] { return platform::frame_of(window.get()); };
+    const auto place = [this] {
+        CRect rect;
+        window->GetWindowRect(&rect);
+        return rect;
+    };
+    const auto active = [] { return root_window_property("_NET_ACTIVE_WINDOW"); };
+    unsigned long shown = 0;
+    CRect before;
+    wxPoint framed;
+    key_run about;
+    bool box_framed = false;
+    bool let_go = false;
+    bool gone = false;
+    // The window runs as the program runs it, modally. Once the manager has framed it and given
+    // it the keys, and the window knows where its frame is, the About box opens; Escape closes
+    // it once the manager has given it the keys, and then the window closes.
+    const key_run run = press_in_modal_run(
+        {}, [this] { return window->DoModal(); },
+        [&] {
+            shown = frame() && frame()->IsShownOnScreen() ? x_window_of(frame()->GetHandle()) : 0;
+            return shown && active() == shown && frame_corner_on_screen(shown) == wxPoint(place().left, place().top);
+        },
+        [this] { window->EndDialog(0); },
+        [&] {
+            before = place();
+            about = press_in_modal_run(
+                {WXK_ESCAPE},
+                [this] {
+                    window->SendMessage(WM_COMMAND, ID_HELP_ABOUT);
+                    return INT_PTR{0};
+                },
+                [] { return modal_dialog() != nullptr; },
+                [] {
+                    if (CDialog* dialog = modal_dialog())
+                        dialog->EndDialog(left_open);
+                },
+                {}, {},
+                [&](size_t) {
+                    // As a user's key would, once the box is framed and the toolkit knows it.
+                    void* box = gui_test::modal_window();
+                    if (!box || active() != x_window_of(box))
+                        return false;
+                    if (!box_framed)
+                        box_framed = toolkit_caught_up_with_manager();
+                    return box_framed && toolkit_events_handled();
+                });
+            // The box has left the screen; its toolkit window goes when the loop is next idle. As
+            // when the program runs on its own, the manager lets it go first, and the window
+            // hears what the manager then tells it before the box is gone.
+            let_go = toolkit_caught_up_with_manager();
+            gone = platform::run_toolkit_loop_until([] {
+                return std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                                    [](wxWindow* top) { return dynamic_cast<wxDialog*>(top) != nullptr; });
+            });
+            framed = frame_corner_on_screen(shown);
+            frame()->Close();
+        },
+        {});
+    ASSERT_FALSE(run.ran_out) << "the window never had the keys in its frame, or never closed";
+    ASSERT_FALSE(about.ran_out) << "the About box never had the keys, or Escape left it open";
+    ASSERT_TRUE(let_go) << "the manager never answered";
+    ASSERT_TRUE(gone) << "the About box's toolkit window stayed";
+    config::xml_parameters store;
+    ASSERT_TRUE(store.load(settings_path()));
+    settings_keys::window_edges saved;
+    ASSERT_TRUE(settings_keys::read_window_edges(store, saved)) << settings_text();
+    EXPECT_EQ(std::vector<int>({saved.left, saved.top}), std::vector<int>({framed.x, framed.y}))
+        << "the frame's corner on the screen";
+    EXPECT_EQ(std::vector<int>({saved.left, saved.top, saved.right, saved.bottom}),
+              std::vector<int>({before.left, before.top, before.right, before.bottom}))
+        << "the place before the dialog";
 }
 
 }  // namespace
