@@ -498,15 +498,25 @@ bool copy_record::take_back()
         return true;
     const entry named = named_.back();
     named_.pop_back();
-    if (append(withdrawn + escaped(named.path) + '\n'))
+    bool cut_back = false;
+    if (!withdraw(named.path, named.line_at, cut_back))
+        return false;
+    // What was noted of its folder since went with its lines.
+    if (cut_back)
+        noted_.erase(folder_of(named.path));
+    return true;
+}
+
+bool copy_record::withdraw(const std::string& path, std::size_t line_at, bool& cut_back)
+{
+    if (append(withdrawn + escaped(path) + '\n'))
         return true;
-    // No room for the line: the name goes from the end of the record, where its lines are the
-    // last, and so does what was noted of its folder since.
-    if (::ftruncate(record_.get(), static_cast<off_t>(named.line_at)) != 0)
+    // No room for the line: the name goes from the end of the record, where its lines are the last.
+    if (::ftruncate(record_.get(), static_cast<off_t>(line_at)) != 0)
         return fail(errno);
-    size_ = named.line_at;
+    size_ = line_at;
     cut_short_ = false;
-    noted_.erase(folder_of(named.path));
+    cut_back = true;
     return true;
 }
 
@@ -558,14 +568,8 @@ bool copy_record::take_back_old_version()
         return true;
     const kept_version version = old_versions_.back();
     old_versions_.pop_back();
-    if (append(withdrawn + escaped(version.copy) + '\n'))
-        return true;
-    // Its lines are the last of the record: they go, rather than name someone else's file.
-    if (::ftruncate(record_.get(), static_cast<off_t>(version.line_at)) != 0)
-        return fail(errno);
-    size_ = version.line_at;
-    cut_short_ = false;
-    return true;
+    bool cut_back = false;
+    return withdraw(version.copy, version.line_at, cut_back);
 }
 
 void copy_record::keep(const boost::filesystem::path& temporary)

@@ -141,6 +141,9 @@ private:
     // A record lost from its path is written again, naming every entry not settled.
     bool write_again();
     bool append(const std::string& lines);
+    // Takes back `path`, named by the lines from `line_at`; where no line can be added, those lines,
+    // the last of the record, go (`cut_back`).
+    bool withdraw(const std::string& path, std::size_t line_at, bool& cut_back /*out*/);
     // Writes the note of `found` for the temporary named last.
     bool write_note(const file_identity& found);
     bool fail(int code);
