@@ -120,7 +120,10 @@ void pass_activation_from(const CWnd* window)
     active_window = nullptr;
     for (CWnd* owner = window->GetParent(); owner; owner = owner->GetParent())
         if (!(owner->GetStyle() & WS_CHILD)) {
-            make_active(owner);
+            // An owner destroyed first (its owned windows going after it) would be left active
+            // once its memory is gone.
+            if (live_windows().count(owner) != 0)
+                make_active(owner);
             break;
         }
 }

@@ -236,6 +236,20 @@ TEST(window_tree, destroying_a_parent_destroys_its_children_first_told)
     EXPECT_TRUE(top.children().empty());
 }
 
+// A window destroyed before the windows it owns (a main window whose modeless dialogs are members
+// that go after it): the last of them active hands activation to no window that is gone.
+TEST(window_tree, an_owned_window_outliving_its_owner_leaves_no_window_gone_active)
+{
+    recording_window owner;
+    recording_window owned;
+    owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0);
+    owned.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), &owner, 0);
+    owned.SetActiveWindow();
+    owner.DestroyWindow();
+    owned.DestroyWindow();
+    EXPECT_EQ(CWnd::GetActiveWindow(), nullptr);
+}
+
 TEST(window_tree, subclassing_a_dialog_item_takes_its_place)
 {
     recording_window dialog;
