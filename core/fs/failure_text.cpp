@@ -1,10 +1,16 @@
 #include "core/fs/failure_text.h"
 
+#include "core/fs/file_content.h"
 #include "core/utils/string_utils.h"
 
 #include <stdexcept>
 
 namespace fs {
+
+std::string with_reason(const std::string& what, int code)
+{
+    return code != 0 ? what + ": " + system_message(code) : what;
+}
 
 namespace {
 

@@ -18,6 +18,8 @@ std::string failure_text(const std::string& what_failed, const std::string& path
 std::string failure_text(const std::string& what_failed, const std::string& path, int code);
 // The library's function name becomes what failed, in words; a text of this program's stays.
 std::string failure_text(const boost::filesystem::filesystem_error& failure);
+// `what` failed in a copy, and the system's reason where `code` (an error number) gives one.
+std::string with_reason(const std::string& what, int code);
 // A file-system error as above; any other exception's own text.
 std::string failure_text(const std::exception& failure);
 

@@ -581,8 +581,8 @@ bool file_archive::replace_file(const bfs::path& source, const bfs::path& target
     }
     const auto fail = [&](const std::string& what, int system_code) {
         code = system_code;
-        error = "Unable to copy " + shown_path(source.string()) + " to " + shown_path(target.string()) + ": " + what
-            + (system_code != 0 ? ": " + system_message(system_code) : std::string());
+        error = "Unable to copy " + shown_path(source.string()) + " to " + shown_path(target.string()) + ": "
+            + with_reason(what, system_code);
         return false;
     };
 

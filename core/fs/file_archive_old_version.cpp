@@ -1,6 +1,7 @@
 #include "core/fs/replace_batch.h"
 
 #include "core/fs/copy_temporary.h"
+#include "core/fs/failure_text.h"
 #include "core/utils/string_utils.h"
 
 #include <cerrno>
@@ -22,8 +23,7 @@ bool file_archive::keep_old_version(const bfs::path& file, const bfs::path& copy
     const auto fail = [&](const std::string& what, int system_code) {
         code = system_code;
         error = "Unable to keep the old version of " + shown_path(file.string()) + " as " + shown_path(copy.string())
-            + ": " + what
-            + (system_code != 0 ? ": " + system_message(system_code) : std::string());
+            + ": " + with_reason(what, system_code);
         return false;
     };
     struct ::stat info;

@@ -1,6 +1,7 @@
 #include "core/fs/replace_batch.h"
 
 #include "core/fs/copy_temporary.h"
+#include "core/fs/failure_text.h"
 #include "core/utils/string_utils.h"
 
 #include <algorithm>
@@ -202,8 +203,7 @@ struct file_archive::batch_end {
     {
         archive.discard_temporary(file.temporary);
         drop(file, "Unable to copy " + utils::string_utils::shown_path(file.source.string()) + " to "
-                 + utils::string_utils::shown_path(file.target.string()) + ": " + what
-                 + (code != 0 ? ": " + system_message(code) : std::string()));
+                 + utils::string_utils::shown_path(file.target.string()) + ": " + with_reason(what, code));
     }
 
     // The record can't be kept: the merge stops, and the copies still waiting are removed, those
