@@ -51,22 +51,22 @@ bool settle(const named_temporary& temporary, const std::vector<std::string>& ro
     return true;
 }
 
-// An old version a dead process's merge kept of a file.
+// An old version a dead process's merge kept of a file, and the file it wrote as it, where its line
+// tells.
 struct named_old_version {
     std::string copy;
     std::string target;
+    bool identified;
+    file_identity written;
 };
 
-std::string old_version_lines(const std::string& copy, const std::string& target)
-{
-    return version_of + escaped(target) + '\n' + old_version + escaped(copy) + '\n';
-}
-
 // Removes an old version a dead process's record names while its file still holds the same bytes
-// and time: the merge never replaced that file, and the copy is redundant. Where the file was
-// replaced (or is gone), the copy is the only one of what it held, and stays. True once settled;
-// one whose folder is away waits for its return, and one outside the record's roots keeps the
-// record for a person to look at.
+// and time: the merge never replaced that file, and the copy is redundant. Only the file that
+// process wrote goes: its name may hold another's (another merge's, placed first in the same
+// second), and a line that doesn't tell leaves the name alone. Where the file was replaced (or is
+// gone), the copy is the only one of what it held, and stays. True once settled; one whose folder is
+// away waits for its return, and one outside the record's roots keeps the record for a person to
+// look at.
 bool settle(const named_old_version& version, const std::vector<std::string>& roots, copy_record::leftovers& done)
 {
     const bool below = std::any_of(roots.begin(), roots.end(), [&](const std::string& root) {
@@ -74,13 +74,7 @@ bool settle(const named_old_version& version, const std::vector<std::string>& ro
     });
     if (!below || !resolves_as_written(folder_of(version.copy)) || !resolves_as_written(folder_of(version.target)))
         return false;
-    struct ::stat copy;
-    struct ::stat target;
-    if (::lstat(version.copy.c_str(), &copy) != 0 || !S_ISREG(copy.st_mode)
-        || ::lstat(version.target.c_str(), &target) != 0 || !S_ISREG(target.st_mode))
-        return true;
-    const bool same_time = copy.st_mtim.tv_sec == target.st_mtim.tv_sec && copy.st_mtim.tv_nsec == target.st_mtim.tv_nsec;
-    if (copy.st_size == target.st_size && same_time && same_content(version.copy, version.target)
+    if (version.identified && redundant_old_version(version.copy, version.target, &version.written)
         && ::unlink(version.copy.c_str()) == 0)
         ++done.old_versions_removed[folder_of(version.copy)];
     return true;
@@ -201,30 +195,22 @@ std::size_t copy_record::size() const
     return size_;
 }
 
-bool copy_record::open()
+copy_record::naming copy_record::name_again(const std::vector<entry*>& entries,
+                                           const std::vector<kept_version*>& versions, std::size_t at,
+                                           std::vector<std::string> roots,
+                                           std::map<std::string, file_identity, std::less<>> noted) const
 {
-    // What it names goes on being named: temporaries kept, and those in flight when the record is
-    // written again.
-    std::vector<entry*> carried;
-    for (entry& kept : kept_)
-        carried.push_back(&kept);
-    for (entry& named : named_) {
-        if (std::none_of(kept_.begin(), kept_.end(), [&](const entry& kept) { return kept.path == named.path; }))
-            carried.push_back(&named);
-    }
-    std::string lines;
-    std::vector<std::string> roots;
-    std::map<std::string, file_identity, std::less<>> noted;
+    naming again;
     // Each one as a comparison reads it: one not noted is in the folder last noted at its path.
-    std::vector<entry> written;
-    for (const entry* named : carried) {
+    std::string& lines = again.lines;
+    for (const entry* named : entries) {
         if (std::find(roots.begin(), roots.end(), named->root) == roots.end()) {
             roots.push_back(named->root);
             lines += root_line + escaped(named->root) + '\n';
         }
-        written.push_back(*named);
-        entry& read = written.back();
-        read.line_at = lines.size();
+        again.entries.push_back(*named);
+        entry& read = again.entries.back();
+        read.line_at = at + lines.size();
         const std::string folder = folder_of(named->path);
         const auto note = noted.find(folder);
         if (read.noted && (note == noted.end() || note->second != read.folder)) {
@@ -236,24 +222,53 @@ bool copy_record::open()
         }
         lines += added + escaped(named->path) + '\n';
     }
-    std::vector<std::size_t> versions_at;
-    for (const kept_version& version : old_versions_) {
-        if (std::find(roots.begin(), roots.end(), version.root) == roots.end()) {
-            roots.push_back(version.root);
-            lines += root_line + escaped(version.root) + '\n';
+    for (const kept_version* version : versions) {
+        if (std::find(roots.begin(), roots.end(), version->root) == roots.end()) {
+            roots.push_back(version->root);
+            lines += root_line + escaped(version->root) + '\n';
         }
-        versions_at.push_back(lines.size());
-        lines += old_version_lines(version.copy, version.target);
+        again.versions_at.push_back(at + lines.size());
+        lines += old_version_lines(version->copy, version->written, version->target);
     }
+    again.roots = std::move(roots);
+    again.noted = std::move(noted);
+    return again;
+}
+
+void copy_record::named_again(naming& again, const std::vector<entry*>& entries,
+                              const std::vector<kept_version*>& versions)
+{
+    for (std::size_t at = 0; at < entries.size(); ++at)
+        *entries[at] = again.entries[at];
+    for (std::size_t at = 0; at < versions.size(); ++at)
+        versions[at]->line_at = again.versions_at[at];
+    roots_ = std::move(again.roots);
+    noted_ = std::move(again.noted);
+}
+
+bool copy_record::open()
+{
+    // What it names goes on being named: temporaries kept, those in flight when the record is
+    // written again, and the old versions of files not replaced yet.
+    std::vector<entry*> carried;
+    for (entry& kept : kept_)
+        carried.push_back(&kept);
+    for (entry& named : named_) {
+        if (std::none_of(kept_.begin(), kept_.end(), [&](const entry& kept) { return kept.path == named.path; }))
+            carried.push_back(&named);
+    }
+    std::vector<kept_version*> versions;
+    for (kept_version& version : old_versions_)
+        versions.push_back(&version);
+    naming again = name_again(carried, versions, 0, {}, {});
+    const std::string& lines = again.lines;
     std::string path;
     descriptor made(new_record(folder_, lines, path));
     struct ::stat info;
     if (made.get() < 0 || ::fstat(made.get(), &info) != 0)
         return fail(errno);
-    for (std::size_t at = 0; at < carried.size(); ++at)
-        *carried[at] = written[at];
-    for (std::size_t at = 0; at < old_versions_.size(); ++at)
-        old_versions_[at].line_at = versions_at[at];
+    const std::size_t size = lines.size();
+    named_again(again, carried, versions);
     record_.reset(made.release());
     identity_ = file_identity::of(info);
     path_ = path;
@@ -265,10 +280,8 @@ bool copy_record::open()
     watching_ = watch_->follow(path_, folder_, suspect_ || !watching_);
     struct ::stat there;
     suspect_ = ::stat(path_.c_str(), &there) != 0 || file_identity::of(there) != identity_;
-    size_ = lines.size();
+    size_ = size;
     opened_size_ = size_;
-    roots_ = std::move(roots);
-    noted_ = std::move(noted);
     cut_short_ = false;
     return true;
 }
@@ -498,25 +511,41 @@ bool copy_record::take_back()
         return true;
     const entry named = named_.back();
     named_.pop_back();
-    bool cut_back = false;
-    if (!withdraw(named.path, named.line_at, cut_back))
-        return false;
-    // What was noted of its folder since went with its lines.
-    if (cut_back)
-        noted_.erase(folder_of(named.path));
-    return true;
+    return withdraw(named.path, named.line_at);
 }
 
-bool copy_record::withdraw(const std::string& path, std::size_t line_at, bool& cut_back)
+bool copy_record::withdraw(const std::string& path, std::size_t line_at)
 {
     if (append(withdrawn + escaped(path) + '\n'))
         return true;
-    // No room for the line: the name goes from the end of the record, where its lines are the last.
+    // No room for the line: the name goes from the end of the record with its lines, the last but
+    // for those of what was named after it and still is (the old version a row kept before its own
+    // copy, a temporary kept), named again in the room they leave.
     if (::ftruncate(record_.get(), static_cast<off_t>(line_at)) != 0)
         return fail(errno);
     size_ = line_at;
+    opened_size_ = std::min(opened_size_, size_);
     cut_short_ = false;
-    cut_back = true;
+    std::vector<entry*> after;
+    for (std::vector<entry>* named : { &kept_, &named_ }) {
+        for (entry& still : *named) {
+            const bool twice = named == &named_ && std::any_of(kept_.begin(), kept_.end(), [&](const entry& kept) {
+                return kept.path == still.path;
+            });
+            if (still.line_at >= line_at && !twice)
+                after.push_back(&still);
+        }
+    }
+    std::vector<kept_version*> versions;
+    for (kept_version& version : old_versions_) {
+        if (version.line_at >= line_at)
+            versions.push_back(&version);
+    }
+    // What the cut lines declared and noted is no longer known to be there: declared again.
+    naming again = name_again(after, versions, size_, {}, {});
+    if (!again.lines.empty() && !append(again.lines))
+        return false;
+    named_again(again, after, versions);
     return true;
 }
 
@@ -531,7 +560,8 @@ void copy_record::settled(const boost::filesystem::path& temporary)
         named_.erase(std::next(named).base());
 }
 
-bool copy_record::add_old_version(const boost::filesystem::path& copy, const boost::filesystem::path& target)
+bool copy_record::add_old_version(const boost::filesystem::path& copy, const boost::filesystem::path& target,
+                                  const file_identity& written)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (!usable_locked())
@@ -539,6 +569,7 @@ bool copy_record::add_old_version(const boost::filesystem::path& copy, const boo
     kept_version version;
     version.copy = real_path(copy);
     version.target = real_path(target);
+    version.written = written;
     const auto root = std::find_if(roots_.begin(), roots_.end(), [&](const std::string& declared) {
         return inside(version.copy, declared) && inside(version.target, declared);
     });
@@ -550,7 +581,7 @@ bool copy_record::add_old_version(const boost::filesystem::path& copy, const boo
         lines = root_line + escaped(version.root) + '\n';
     }
     const std::size_t version_at = lines.size();
-    lines += old_version_lines(version.copy, version.target);
+    lines += old_version_lines(version.copy, version.written, version.target);
     if (!append(lines))
         return false;
     if (root == roots_.end())
@@ -568,8 +599,7 @@ bool copy_record::take_back_old_version()
         return true;
     const kept_version version = old_versions_.back();
     old_versions_.pop_back();
-    bool cut_back = false;
-    return withdraw(version.copy, version.line_at, cut_back);
+    return withdraw(version.copy, version.line_at);
 }
 
 void copy_record::keep(const boost::filesystem::path& temporary)
@@ -602,15 +632,18 @@ void copy_record::settle_kept()
                 kept_.end());
 }
 
-void copy_record::clear()
+void copy_record::clear(const boost::filesystem::path& pending_old_version)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
+    const std::string pending = pending_old_version.empty() ? std::string() : real_path(pending_old_version);
     unmendable_ = 0;
     settle_kept();
     real_folders_.clear();
     // Each temporary named is in place or gone, or kept.
     named_.clear();
-    old_versions_.clear();
+    old_versions_.erase(std::remove_if(old_versions_.begin(), old_versions_.end(),
+                                       [&](const kept_version& version) { return version.copy != pending; }),
+                        old_versions_.end());
     if (record_.get() < 0 || size_ == opened_size_)
         return;
     // A fresh record takes this one's place rather than this one being emptied: a process reading
@@ -648,7 +681,7 @@ copy_record::leftovers copy_record::remove_leftovers(const std::string& folder)
             if (line.kind == root_line) {
                 roots.push_back(line.path);
             } else if (line.kind == folder_line) {
-                noted[line.path] = line.folder;
+                noted[line.path] = line.identity;
             } else if (line.kind == added) {
                 const auto note = noted.find(folder_of(line.path));
                 named_temporary temporary { line.path, note != noted.end(), file_identity() };
@@ -662,7 +695,7 @@ copy_record::leftovers copy_record::remove_leftovers(const std::string& folder)
             } else if (line.kind == version_of) {
                 version_target = line.path;
             } else if (line.kind == old_version && !version_target.empty()) {
-                versions.push_back({ line.path, version_target });
+                versions.push_back({ line.path, version_target, line.identified, line.identity });
                 version_target.clear();
             } else if (line.kind == withdrawn) {
                 const auto last = std::find_if(named.rbegin(), named.rend(), [&](const named_temporary& temporary) {

@@ -9,7 +9,7 @@
 // keeps no mark, and a temporary is unmarked just before its rename; the record still names it, and
 // is written again in its folder when it is no longer found at its path (deleted, its folder
 // removed or renamed). An old version the Rename rule keeps of a file is named with that file just
-// before it takes its name. A process holds a lock on its record while it lives: a comparison removes
+// before it takes its name, and with the file written as it, the only one ever taken for it. A process holds a lock on its record while it lives: a comparison removes
 // only what a process no longer running left behind, and leaves a running one's temporaries alone.
 // Every call is safe beside the others from any thread: a batch's flushing threads look at it
 // while the thread renaming the copies keeps those it can't remove. Nothing here throws.
@@ -83,19 +83,22 @@ public:
     // The temporary named last is in place, gone or kept: the one named before it (a row's own, named
     // before the old version its rule keeps) is the one named last again.
     void settled(const boost::filesystem::path& temporary);
-    // Names `copy`, an old version kept of `target`, before it takes its name: after a kill, a
-    // comparison removes it while `target` still holds the same bytes and time (never replaced), and
-    // keeps it where `target` was replaced, being then the only copy of what it held. False when the
-    // record can't take the lines (`failure()` tells why): the copy may not take its name.
-    bool add_old_version(const boost::filesystem::path& copy, const boost::filesystem::path& target);
+    // Names `copy`, an old version kept of `target`, written as the file `written`, before it takes
+    // its name: after a kill, a comparison removes that file while `target` still holds the same
+    // bytes and time (never replaced), and keeps it where `target` was replaced, being then the only
+    // copy of what it held; another file at its name is never touched. False when the record can't
+    // take the lines (`failure()` tells why): the copy may not take its name.
+    bool add_old_version(const boost::filesystem::path& copy, const boost::filesystem::path& target,
+                         const file_identity& written);
     // Takes back the old version named last: its name turned out taken.
     bool take_back_old_version();
     // A temporary that could neither take its target's place nor be removed: the record names it
     // until it has gone.
     void keep(const boost::filesystem::path& temporary);
-    // Forgets the temporaries and old versions named so far, but the temporaries kept: each other
-    // one is in place or gone, and each old version's file replaced or its row given up.
-    void clear();
+    // Forgets the temporaries and old versions named so far, but the temporaries kept and the old
+    // version `pending_old_version`, whose file is not replaced yet: each other temporary is in
+    // place or gone, and each other old version's file replaced or its row given up.
+    void clear(const boost::filesystem::path& pending_old_version = boost::filesystem::path());
     // What the record holds now, in bytes.
     std::size_t size() const;
     const std::string& folder() const { return folder_; }
@@ -127,7 +130,17 @@ private:
         std::string root;
         std::string copy;
         std::string target;
+        file_identity written;
         std::size_t line_at { 0 };
+    };
+    // The lines naming entries and old versions again, as `name_again` makes them, and what they
+    // declare and note.
+    struct naming {
+        std::string lines;
+        std::vector<entry> entries;
+        std::vector<std::size_t> versions_at;
+        std::vector<std::string> roots;
+        std::map<std::string, file_identity, std::less<>> noted;
     };
 
 
@@ -138,12 +151,17 @@ private:
     bool look();
     // Writes a new record naming every entry, in place of the one it holds, if any.
     bool open();
+    // The lines naming `entries` and `versions`, to be written at `at`, each root and folder declared
+    // where `roots` and `noted` don't have it yet; `named_again` takes them as written.
+    naming name_again(const std::vector<entry*>& entries, const std::vector<kept_version*>& versions, std::size_t at,
+                      std::vector<std::string> roots, std::map<std::string, file_identity, std::less<>> noted) const;
+    void named_again(naming& again, const std::vector<entry*>& entries, const std::vector<kept_version*>& versions);
     // A record lost from its path is written again, naming every entry not settled.
     bool write_again();
     bool append(const std::string& lines);
-    // Takes back `path`, named by the lines from `line_at`; where no line can be added, those lines,
-    // the last of the record, go (`cut_back`).
-    bool withdraw(const std::string& path, std::size_t line_at, bool& cut_back /*out*/);
+    // Takes back `path`, named by the lines from `line_at`; where no line can be added, the record
+    // is cut back there, and what it names after those lines is named again.
+    bool withdraw(const std::string& path, std::size_t line_at);
     // Writes the note of `found` for the temporary named last.
     bool write_note(const file_identity& found);
     bool fail(int code);

@@ -139,15 +139,27 @@ std::string folder_note(const std::string& folder, const file_identity& identity
         + escaped(folder) + '\n';
 }
 
+std::string old_version_lines(const std::string& copy, const file_identity& written, const std::string& target)
+{
+    return version_of + escaped(target) + '\n' + old_version + std::to_string(written.device) + ' '
+        + std::to_string(written.inode) + ' ' + escaped(copy) + '\n';
+}
+
 void read_line(const std::string& text, std::size_t start, std::size_t end, record_line& read)
 {
     read.kind = end > start ? text[start] : 0;
     const char* at = text.data() + start + 1;
     const char* const line_end = text.data() + end;
-    bool known = read.kind == root_line || read.kind == added || read.kind == withdrawn
-        || read.kind == version_of || read.kind == old_version
-        || (read.kind == folder_line && read_number(at, line_end, read.folder.device)
-            && read_number(at, line_end, read.folder.inode));
+    const auto identity = [&] {
+        return read_number(at, line_end, read.identity.device) && read_number(at, line_end, read.identity.inode);
+    };
+    read.identified = false;
+    bool known = read.kind == root_line || read.kind == added || read.kind == withdrawn || read.kind == version_of;
+    if (read.kind == folder_line)
+        known = read.identified = identity();
+    // One written before old versions carried their file's identity has the path alone.
+    else if (read.kind == old_version)
+        known = *at == '/' || (read.identified = identity());
     // A NUL byte is the one byte no path holds: the system would take the text before it for
     // the path, a file the line doesn't name.
     known = known && unescape(at, line_end, read.path) && plain_absolute(read.path)

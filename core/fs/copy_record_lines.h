@@ -2,7 +2,8 @@
 // The lines of a record of copies in flight, as its writer and its readers share them: "=" and a
 // root, ":" a folder's device and inode and its real path, "+" a temporary named, "-" one taken
 // back (or an old version), ">" a file whose old version the next line names, "<" that old
-// version. Paths are real paths, with backslashes and line breaks escaped.
+// version: the device and inode of the file written as it, and its real path. Paths are real
+// paths, with backslashes and line breaks escaped.
 
 #include "core/fs/file_identity.h"
 
@@ -40,13 +41,17 @@ bool folder_as_written(const std::string& folder, const file_identity* noted);
 // still be in it.
 bool gone(int code, const std::string& temporary, const file_identity* folder);
 std::string folder_note(const std::string& folder, const file_identity& identity);
+// The two lines that name `copy`, written as the file `written`, as an old version of `target`.
+std::string old_version_lines(const std::string& copy, const file_identity& written, const std::string& target);
 
 struct record_line {
     // 0 for a line no record writes.
     char kind { 0 };
     std::string path;
-    // A folder line's.
-    file_identity folder;
+    // A folder line's folder, an old version line's file; `identified` tells whether the line has
+    // one (an old version line written before they carried it has not).
+    file_identity identity;
+    bool identified { false };
 };
 
 // Reads the line of `text` from `start` to `end` (its line break) into `read`.

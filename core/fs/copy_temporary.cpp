@@ -33,6 +33,13 @@ bool suffix_letter(char c)
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+bool refused(bool refusal, int code)
+{
+    if (refusal)
+        errno = code;
+    return refusal;
+}
+
 bool mark_temporary(int handle, const std::string& name, int flags)
 {
     return ::fsetxattr(handle, mark, name.data(), name.size(), flags) == 0;
@@ -41,6 +48,10 @@ bool mark_temporary(int handle, const std::string& name, int flags)
 // An unnamed file in `folder`, or -1 where the file system has none.
 int unnamed_file(const boost::filesystem::path& folder)
 {
+    if (refused_by_file_system.unnamed_files) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
     return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
 }
 
@@ -62,7 +73,8 @@ int name_unnamed(descriptor& unnamed, const boost::filesystem::path& temporary, 
 {
     marked = mark_temporary(unnamed.get(), temporary.filename().string(), 0);
     const std::string unnamed_path = "/proc/self/fd/" + std::to_string(unnamed.get());
-    if (::linkat(AT_FDCWD, unnamed_path.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (!refused(refused_by_file_system.links, EPERM)
+        && ::linkat(AT_FDCWD, unnamed_path.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         report_copy_step(copy_step::named);
         return unnamed.release();
     }
@@ -81,6 +93,7 @@ std::string file_name_of(const std::string& path)
 } // namespace
 
 std::function<void(copy_step)> on_copy_step;
+refusals refused_by_file_system;
 
 void report_copy_step(copy_step step)
 {
@@ -200,15 +213,42 @@ int put_copy_in_place(const boost::filesystem::path& temporary, const boost::fil
     return 0;
 }
 
-int put_copy_beside(const boost::filesystem::path& temporary, const boost::filesystem::path& name)
+namespace {
+
+// Errors that say the file system has no such call, rather than that this one failed.
+bool not_supported(int code)
 {
-    int placed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
+    return code == EINVAL || code == ENOSYS || code == EOPNOTSUPP;
+}
+
+} // namespace
+
+int put_copy_beside(const boost::filesystem::path& temporary, const boost::filesystem::path& name,
+                    bool& temporary_left)
+{
+    temporary_left = false;
+    int placed = refused(refused_by_file_system.rename_flags, EINVAL)
+        ? -1
+        : ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
     // A network or user-space file system may refuse the flag: a second link takes no name in use
     // either.
-    if (placed != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
-        placed = ::link(temporary.c_str(), name.c_str());
-        if (placed == 0)
-            ::unlink(temporary.c_str());
+    if (placed != 0 && not_supported(errno)) {
+        placed = refused(refused_by_file_system.links, EPERM) ? -1 : ::link(temporary.c_str(), name.c_str());
+        if (placed == 0) {
+            temporary_left
+                = refused(refused_by_file_system.unlinks_after_link, EPERM) || ::unlink(temporary.c_str()) != 0;
+        } else if (errno == EPERM || not_supported(errno)) {
+            // Nor links: the whole, flushed copy takes the name by a plain rename the moment it is
+            // found free, the only way such a mount allows.
+            struct ::stat taken;
+            if (::lstat(name.c_str(), &taken) == 0) {
+                errno = EEXIST;
+                return -1;
+            }
+            if (errno != ENOENT)
+                return -1;
+            placed = ::rename(temporary.c_str(), name.c_str());
+        }
     }
     if (placed != 0)
         return -1;

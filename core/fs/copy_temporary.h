@@ -22,12 +22,27 @@ class copy_record;
 
 // Where a copy through a temporary stands: the temporary has its name, has the source's content
 // (the source not yet looked at again for a change), holds the content and times, is on disk (a
-// replaced file's), has its mark taken off just before its rename, is in its target's place.
-enum class copy_step { named, read, written, flushed, unmarked, placed };
+// replaced file's), has its mark taken off just before its rename, is named in the record with its
+// file (an old version's, just before it takes its name), is in its target's place.
+enum class copy_step { named, read, written, flushed, unmarked, recorded, placed };
 // Called at each step when set: a test stops a copy there as a killed process would, or changes
 // its files there as another program would.
 extern std::function<void(copy_step)> on_copy_step;
 void report_copy_step(copy_step step);
+
+// What a target's file system refuses, as many user-space mounts do: set by a test to try the ways
+// around each refusal on a file system that allows them all.
+struct refusals {
+    // A rename that refuses to replace (EINVAL).
+    bool rename_flags { false };
+    // A second link to a file (EPERM).
+    bool links { false };
+    // An unnamed file in a folder (EOPNOTSUPP).
+    bool unnamed_files { false };
+    // The removal of a temporary once a second link gave it its name (EPERM).
+    bool unlinks_after_link { false };
+};
+extern refusals refused_by_file_system;
 
 // Eight lower-case letters or digits, fresh at each call (one thread at a time), as a
 // temporary's name ends.
@@ -60,8 +75,11 @@ bool unmark_copy_temporary(const boost::filesystem::path& temporary);
 // Renames a complete, unmarked temporary over its target (0, or -1 with errno, as rename).
 int put_copy_in_place(const boost::filesystem::path& temporary, const boost::filesystem::path& target);
 // Gives a complete, unmarked temporary the name `name`, never one in use, even where the file system
-// has no rename that refuses to replace: 0, or -1 with errno (EEXIST for a name taken).
-int put_copy_beside(const boost::filesystem::path& temporary, const boost::filesystem::path& name);
+// has no rename that refuses to replace: a second link then, and where links are refused too, a plain
+// rename right after the name was found free. 0, or -1 with errno (EEXIST for a name taken).
+// `temporary_left` tells that a second link was made but the temporary's own name could not go.
+int put_copy_beside(const boost::filesystem::path& temporary, const boost::filesystem::path& name,
+                    bool& temporary_left /*out*/);
 
 // Removes this program's temporaries directly in `folder`, but those `in_flight` names (a running
 // process's copies); whatever can't be removed stays. Answers how many went.

@@ -280,8 +280,10 @@ private:
     // Removes a temporary that won't take its target's place; the record names one that stays.
     void discard_temporary(const boost::filesystem::path& temporary);
     // Makes the waiting copies durable, and gives each its target's name once its own flush has
-    // answered, in row order.
-    void finish_batch(replace_batch& batch);
+    // answered, in row order. The record then forgets what it named, but `pending_old_version`, the
+    // old version kept for a row still to be copied.
+    void finish_batch(replace_batch& batch,
+                      const boost::filesystem::path& pending_old_version = boost::filesystem::path());
 
     std::unique_ptr<copy_record> copies_;
     // What the records name: the walks and the clearing of folders leave those temporaries alone.
@@ -292,6 +294,10 @@ private:
     unsigned copying_ { 0 };
     // The folder of the tree a row copies into, while its rule prepares the row.
     boost::filesystem::path preparing_root_;
+    // The old version keep_old_version placed last, and the file written as it: a row that fails
+    // takes away only that file.
+    boost::filesystem::path placed_old_version_;
+    file_identity placed_old_version_written_;
 };
 
 // False for a text of nothing but white space, SQL comments and semicolons: SQLite would run it

@@ -159,10 +159,11 @@ bool ready_to_place(int temporary, const struct ::stat& source_info, copy_failur
     return copy_permissions(source_info, temporary, failure);
 }
 
-void remove_old_version(const bfs::path& old_version, const bfs::path& target)
+void remove_old_version(const kept_old_version& old_version, const bfs::path& target)
 {
-    if (!old_version.empty() && same_content(old_version, target))
-        ::unlink(old_version.c_str());
+    if (!old_version.path.empty()
+        && redundant_old_version(old_version.path, target, old_version.known ? &old_version.written : nullptr))
+        ::unlink(old_version.path.c_str());
 }
 
 } // namespace merge_steps
@@ -508,18 +509,18 @@ bool file_archive::copy_row_file(const bfs::path& source, const bfs::path& targe
                                  remove_copy_temporaries(target.parent_path(), in_flight_.get()));
     // On a nearly full volume the waiting copies hold their old files' space until their renames;
     // once those are done the row gets the space it would have alone. The batch's end empties the
-    // record: the row's temporary is named again.
+    // record but for the row's old version: the row's temporary is named again.
+    kept_old_version old_version;
     const auto room_made = [&](bool done, int code) {
         if (done || !out_of_space(code) || batch == nullptr || batch->files.empty())
             return false;
-        finish_batch(*batch);
+        finish_batch(*batch, old_version.path);
         error.clear();
         if (record_failed_ || (temporary.record != nullptr && !temporary.name(target, root)))
             return record_refused(error);
         return true;
     };
     int code = 0;
-    bfs::path old_version;
     if (walk != nullptr && walk->prepare != nullptr && *walk->prepare) {
         // What the Rename rule keeps is made only while the record names the row.
         if (temporary.record != nullptr && !temporary.record->stay_in_place())
@@ -527,12 +528,15 @@ bool file_archive::copy_row_file(const bfs::path& source, const bfs::path& targe
         const before_copy& prepare = *walk->prepare;
         const bool replacing = present(target);
         preparing_root_ = root;
-        bool ready = prepare(source, target, replacing, error, code, old_version);
+        placed_old_version_.clear();
+        bool ready = prepare(source, target, replacing, error, code, old_version.path);
         if (room_made(ready, code))
-            ready = prepare(source, target, replacing, error, code, old_version);
+            ready = prepare(source, target, replacing, error, code, old_version.path);
         preparing_root_.clear();
         if (!ready)
             return false;
+        old_version.known = !old_version.path.empty() && old_version.path == placed_old_version_;
+        old_version.written = placed_old_version_written_;
     }
     bool copied = replace_file(source, target, root, error, recorded, batch, code, &temporary.path);
     if (room_made(copied, code))
@@ -613,7 +617,7 @@ bool file_archive::replace_file(const bfs::path& source, const bfs::path& target
         replace_batch::waiting file { batch->row, source, info, temporary, copies_ != nullptr, marked, target, root,
                                       recorded != nullptr,
                                       recorded != nullptr ? *recorded : recorded_target(),
-                                      replace_batch::tally(), bfs::path() };
+                                      replace_batch::tally(), kept_old_version() };
         batch->files.push_back(std::move(file));
         batch->targets.insert(target.native());
         batch->bytes += static_cast<std::uint64_t>(info.st_size);

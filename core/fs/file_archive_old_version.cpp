@@ -79,18 +79,29 @@ bool file_archive::keep_old_version(const bfs::path& file, const bfs::path& copy
         return abandon(false, std::string(), 0);
     if (!merge_steps::ready_to_place(to.get(), info, failure))
         return abandon(false, failure.what, failure.code);
-    if (copies_ != nullptr && !copies_->add_old_version(copy, file)) {
+    // The file written, whatever name it has: after a kill, only it is ever taken for this copy.
+    struct ::stat written;
+    if (::fstat(to.get(), &written) != 0)
+        return abandon(false, "cannot write the copy", errno);
+    if (copies_ != nullptr && !copies_->add_old_version(copy, file, file_identity::of(written))) {
         record_lost = true;
         return abandon(false, std::string(), 0);
     }
+    report_copy_step(copy_step::recorded);
     if (to.close() != 0)
         return abandon(true, "cannot write the copy", errno);
-    if (put_copy_beside(temporary, copy) != 0) {
+    bool temporary_left = false;
+    if (put_copy_beside(temporary, copy, temporary_left) != 0) {
         const int placing_code = errno;
         return placing_code == EEXIST ? abandon(true, "the name is taken", 0)
                                       : abandon(true, "cannot create the copy", placing_code);
     }
+    // A second name the file system would not take away stays named until it has gone.
+    if (temporary_left && copies_ != nullptr)
+        copies_->keep(temporary);
     settle();
+    placed_old_version_ = copy;
+    placed_old_version_written_ = file_identity::of(written);
     return true;
 }
 

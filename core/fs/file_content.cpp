@@ -221,4 +221,18 @@ bool same_content(const boost::filesystem::path& first, const boost::filesystem:
     }
 }
 
+bool redundant_old_version(const boost::filesystem::path& copy, const boost::filesystem::path& target,
+                           const file_identity* written)
+{
+    struct ::stat kept;
+    struct ::stat now;
+    if (::lstat(copy.c_str(), &kept) != 0 || !S_ISREG(kept.st_mode) || ::lstat(target.c_str(), &now) != 0
+        || !S_ISREG(now.st_mode))
+        return false;
+    if (written != nullptr && file_identity::of(kept) != *written)
+        return false;
+    return kept.st_size == now.st_size && kept.st_mtim.tv_sec == now.st_mtim.tv_sec
+        && kept.st_mtim.tv_nsec == now.st_mtim.tv_nsec && same_content(copy, target);
+}
+
 } // namespace fs

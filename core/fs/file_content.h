@@ -2,6 +2,8 @@
 // Copying one regular file into a new one, shared by every copy the program makes: the file
 // opened without waiting, its bytes, permissions and times, and the system's texts for what failed.
 
+#include "core/fs/file_identity.h"
+
 #include <boost/filesystem/path.hpp>
 
 #include <functional>
@@ -68,5 +70,12 @@ bool copy_file_content(int source, int target, const copy_going_on& going_on = n
 // Whether the regular files at `first` and `second` hold the same bytes; false where either can't
 // be read.
 bool same_content(const boost::filesystem::path& first, const boost::filesystem::path& second);
+
+// Whether `copy`, an old version kept of `target`, is only a byte copy of it: two regular files of
+// one size and modification time (to the nanosecond) holding the same bytes, `copy` still the very
+// file written as it (`written`) where that is known. Then `target` was never replaced, and `copy`
+// can go; any other is the only copy of what `target` held, or someone else's file.
+bool redundant_old_version(const boost::filesystem::path& copy, const boost::filesystem::path& target,
+                           const file_identity* written);
 
 } // namespace fs

@@ -294,7 +294,7 @@ struct file_archive::batch_end {
     }
 };
 
-void file_archive::finish_batch(replace_batch& batch)
+void file_archive::finish_batch(replace_batch& batch, const bfs::path& pending_old_version)
 {
     {
         batch_end end(*this, batch);
@@ -310,9 +310,10 @@ void file_archive::finish_batch(replace_batch& batch)
         }
         end.make_again();
     }
-    // Every temporary the record names now is in place or gone.
+    // Every temporary the record names now is in place or gone, and every old version's file
+    // replaced or its row given up, but the one kept for the row that made room.
     if (copies_ != nullptr)
-        copies_->clear();
+        copies_->clear(pending_old_version);
 }
 
 } // namespace fs

@@ -18,6 +18,18 @@
 
 namespace fs {
 
+namespace merge_steps {
+
+// An old version the Rename rule kept of a row's target, and the file written as it where the
+// archive placed it.
+struct kept_old_version {
+    boost::filesystem::path path;
+    bool known { false };
+    file_identity written;
+};
+
+} // namespace merge_steps
+
 // One fdatasync per replaced file, one after another, made a replacing merge several times
 // slower than a plain copy. The copies of many rows are written under their temporary names,
 // flushed side by side by a few threads (the file system commits flushes that wait together in
@@ -49,7 +61,7 @@ struct file_archive::replace_batch {
         // What the row added to the counters and byte totals, taken back if it fails now.
         tally counted;
         // The old version the row's rule kept of its target, if any.
-        boost::filesystem::path old_version;
+        merge_steps::kept_old_version old_version;
     };
     // Bounds what a crash can leave as temporaries and the dirty pages waiting for the flush.
     static constexpr std::size_t most_files = 4096;
@@ -102,8 +114,9 @@ bool still_as_recorded(const boost::filesystem::path& path, const file_archive::
 bool ready_to_place(int temporary, const struct ::stat& source_info, copy_failure& failure /*out*/);
 
 // An old version the Rename rule kept of `target` for a row that then did not replace it: a byte
-// copy of the file still in place, it goes with the row. One that differs from it is left alone.
-void remove_old_version(const boost::filesystem::path& old_version, const boost::filesystem::path& target);
+// copy of the file still in place, it goes with the row. One that differs from it, or another file
+// than the one written as it, is left alone.
+void remove_old_version(const kept_old_version& old_version, const boost::filesystem::path& target);
 
 } // namespace merge_steps
 } // namespace fs

@@ -224,7 +224,11 @@ protected:
     }
     static bfs::path old_version_of(const bfs::path& file) { return file.string() + "_20260101_000000"; }
 
-    void TearDown() override { fs::on_copy_step = nullptr; }
+    void TearDown() override
+    {
+        fs::on_copy_step = nullptr;
+        fs::refused_by_file_system = fs::refusals();
+    }
 
     std::vector<std::string> notes;
 
@@ -787,6 +791,7 @@ TEST_F(merge_safety, a_merge_stopped_on_its_record_leaves_no_old_version_beside_
         if (replacing) {
             old_version = target.string() + "_20260101_000000";
             bfs::copy_file(target, old_version);
+            bfs::last_write_time(old_version, bfs::last_write_time(target));
             if (++kept == 3)
                 bfs::remove_all(settings);
         }
@@ -847,18 +852,21 @@ TEST_F(merge_safety, a_killed_rename_rule_merge_leaves_only_whole_old_versions_o
     EXPECT_EQ(table->rows.size(), 3u);
 }
 
-// A waiting copy whose flush fails (its temporary removed by another program): its row fails,
-// and takes with it the old version its rule kept, a byte copy of the file still in place.
+// A waiting copy whose flush fails (its temporary removed by another program), and a copy that can't
+// start (its source gone once its old version was kept): each row fails, and takes with it the old
+// version its rule kept, a byte copy of the file still in place.
 TEST_F(merge_safety, a_row_that_fails_after_its_old_version_was_kept_takes_it_away)
 {
     const bfs::path settings = folder.path() / "settings";
     keep_record_in(settings);
-    for (const char* name : { "d/a", "d/b" }) {
+    for (const char* name : { "d/a", "d/b", "d/c" }) {
         write_main(name, "main", 1600000000);
         write_backup(name, "old", 1500000000);
     }
     ASSERT_TRUE(compare()) << error;
     fs::on_copy_step = [&](fs::copy_step step) {
+        if (step == fs::copy_step::placed && bfs::exists(old_version_of(backup_root / "d" / "c")))
+            bfs::remove(main_root / "d" / "c");
         if (step != fs::copy_step::written)
             return;
         for (const bfs::path& temporary : temporaries_below(backup_root)) {
@@ -868,12 +876,133 @@ TEST_F(merge_safety, a_row_that_fails_after_its_old_version_was_kept_takes_it_aw
     };
     EXPECT_FALSE(archive.merge_rows(backup_root.string(), *table, &counters, choose(1), error, keeping_old_versions()));
     EXPECT_EQ(error, "Unable to copy " + (main_root / "d" / "b").string() + " to " + (backup_root / "d" / "b").string()
-                         + ": cannot write the content: No such file or directory");
+                         + ": cannot write the content: No such file or directory\n"
+                         + "Unable to copy " + (main_root / "d" / "c").string() + " to "
+                         + (backup_root / "d" / "c").string() + ": cannot read the source: No such file or directory");
     EXPECT_EQ(test_support::temp_folder::read(backup_root / "d" / "a"), "main");
     EXPECT_EQ(test_support::temp_folder::read(old_version_of(backup_root / "d" / "a")), "old");
-    EXPECT_EQ(test_support::temp_folder::read(backup_root / "d" / "b"), "old");
-    EXPECT_FALSE(bfs::exists(old_version_of(backup_root / "d" / "b")));
+    for (const char* name : { "d/b", "d/c" }) {
+        EXPECT_EQ(test_support::temp_folder::read(backup_root / name), "old") << name;
+        EXPECT_FALSE(bfs::exists(old_version_of(backup_root / name))) << name;
+    }
     EXPECT_TRUE(temporaries_below(backup_root).empty());
+}
+
+// Two merges into one backup in the same second: B names the old version it is about to place, and
+// is killed while A's of that name is already there. The comparison after leaves A's alone, the
+// only copy of what the file held once A replaces it.
+TEST_F(merge_safety, a_dead_merge_s_record_removes_no_old_version_it_did_not_place)
+{
+    const bfs::path settings = folder.path() / "settings";
+    keep_record_in(settings);
+    write_main("d/f", "main", 1600000000);
+    const bfs::path file = write_backup("d/f", "old", 1500000000);
+    ASSERT_TRUE(compare()) << error;
+    const bfs::path placed_by_a = old_version_of(file);
+    ASSERT_TRUE(merge_killed_when(
+        [&](fs::copy_step step) {
+            if (step != fs::copy_step::recorded)
+                return false;
+            folder.write("backup/d/f_20260101_000000", "old", 1500000000);
+            return true;
+        },
+        1, keeping_old_versions()));
+
+    ASSERT_TRUE(compare()) << error;
+    EXPECT_EQ(test_support::temp_folder::read(placed_by_a), "old");
+    EXPECT_TRUE(temporaries_below(backup_root).empty());
+    EXPECT_EQ(records_in(settings), 0u);
+    EXPECT_EQ(notes, std::vector<std::string>({ removed_line(backup_root / "d") }));
+    EXPECT_EQ(table->rows.size(), 2u);
+}
+
+// A row whose copy meets a full volume after its old version was kept makes room by ending the
+// batch, whose record is then written again: killed before its own rename, the row's old version,
+// a byte copy of the file not replaced, is still named, and the next comparison removes it.
+TEST_F(merge_safety, a_batch_ended_to_make_room_still_names_the_old_version_of_the_row_that_made_it)
+{
+    if (!test_support::running_as_root())
+        GTEST_SKIP() << "only root mounts a small volume";
+    bfs::create_directories(backup_root);
+    if (::mount("tmpfs", backup_root.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no volume can be mounted here: " << std::strerror(errno);
+    struct unmount {
+        bfs::path point;
+        ~unmount() { ::umount2(point.c_str(), MNT_DETACH); }
+    } mounted { backup_root };
+    const bfs::path settings = folder.path() / "settings";
+    keep_record_in(settings);
+    // Five files of this size fit, six don't: b's copy fits only once a's old file has gone.
+    const std::size_t size = 180 * 1024;
+    for (const char* name : { "d/a", "d/b" }) {
+        write_main(name, std::string(size, 'n') + name, 1600000000);
+        write_backup(name, std::string(size, 'o') + name, 1500000000);
+    }
+    ASSERT_TRUE(compare()) << error;
+    ASSERT_TRUE(merge_killed_when(
+        [&](fs::copy_step step) {
+            return step == fs::copy_step::named
+                && test_support::temp_folder::read(backup_root / "d" / "a").front() == 'n';
+        },
+        1, keeping_old_versions()));
+
+    ASSERT_TRUE(compare()) << error;
+    EXPECT_EQ(test_support::temp_folder::read(backup_root / "d" / "b"), std::string(size, 'o') + "d/b");
+    EXPECT_FALSE(bfs::exists(old_version_of(backup_root / "d" / "b")));
+    EXPECT_EQ(test_support::temp_folder::read(old_version_of(backup_root / "d" / "a")), std::string(size, 'o') + "d/a");
+    EXPECT_TRUE(temporaries_below(backup_root).empty());
+    EXPECT_EQ(table->rows.size(), 2u);
+    EXPECT_EQ(records_in(settings), 0u);
+}
+
+// A backup on a mount that refuses the rename that keeps a name in use, second links and unnamed
+// files: the old versions still take their names whole, and the files are replaced. Where a second
+// link is made but the temporary's own name can't go, the record names it until it has gone.
+TEST_F(merge_safety, old_versions_take_their_names_on_a_file_system_without_rename_flags_or_links)
+{
+    const bfs::path settings = folder.path() / "settings";
+    keep_record_in(settings);
+    const std::vector<std::string> names = { "d/a", "d/b", "d/c" };
+    for (const std::string& name : names) {
+        write_main(name, "main " + name, 1600000000);
+        write_backup(name, "old " + name, 1500000000);
+    }
+    struct refusal_case {
+        const char* what;
+        fs::refusals refused;
+    };
+    fs::refusals none_but_links;
+    none_but_links.rename_flags = true;
+    none_but_links.links = true;
+    none_but_links.unnamed_files = true;
+    fs::refusals left_behind;
+    left_behind.rename_flags = true;
+    left_behind.unlinks_after_link = true;
+    for (const refusal_case& refusal : { refusal_case { "no rename flags, links or unnamed files", none_but_links },
+                                         refusal_case { "a linked temporary that stays", left_behind } }) {
+        SCOPED_TRACE(refusal.what);
+        for (const std::string& name : names) {
+            write_backup(name, "old " + name, 1500000000);
+            bfs::remove(old_version_of(backup_root / name));
+        }
+        ASSERT_TRUE(compare()) << error;
+        fs::refused_by_file_system = refusal.refused;
+        std::vector<std::string> unnamed;
+        fs::on_copy_step = [&](fs::copy_step) {
+            for (const std::string& temporary : unnamed_temporaries(settings))
+                unnamed.push_back(temporary);
+        };
+        EXPECT_TRUE(archive.merge_rows(backup_root.string(), *table, &counters, choose(1), error,
+                                       keeping_old_versions())) << error;
+        fs::on_copy_step = nullptr;
+        fs::refused_by_file_system = fs::refusals();
+        EXPECT_TRUE(unnamed.empty()) << unnamed.front();
+        for (const std::string& name : names) {
+            EXPECT_EQ(test_support::temp_folder::read(backup_root / name), "main " + name) << name;
+            EXPECT_EQ(test_support::temp_folder::read(old_version_of(backup_root / name)), "old " + name) << name;
+        }
+        EXPECT_TRUE(temporaries_below(backup_root).empty());
+    }
 }
 
 // The record's folder reached through a link pointed elsewhere during a copy: the record is

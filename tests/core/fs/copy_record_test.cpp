@@ -284,6 +284,64 @@ TEST(copy_record, names_what_it_can_and_a_comparison_removes_only_settled_leftov
     }
 }
 
+// A process killed while its record names an old version, a byte copy of a file never replaced:
+// the comparison after removes it unless the record took it back, with a line or, where no line
+// fits, by cutting its lines off. A row's temporary cut off after its old version was named leaves
+// the old version's lines in place.
+TEST(copy_record, a_dead_process_s_old_versions_go_as_its_record_leaves_them_named)
+{
+    enum class then { nothing, taken_back, taken_back_without_room, temporary_taken_back_without_room };
+    struct version_case {
+        const char* what;
+        then after;
+        bool removed;
+    };
+    const std::vector<version_case> rows = {
+        { "named", then::nothing, true },
+        { "taken back", then::taken_back, false },
+        { "taken back where no line fits", then::taken_back_without_room, false },
+        { "its row's temporary taken back where no line fits", then::temporary_taken_back_without_room, true },
+    };
+    for (const version_case& row : rows) {
+        SCOPED_TRACE(row.what);
+        temp_folder top;
+        const bfs::path records = top.path() / "records";
+        const bfs::path tree = top.path() / "tree";
+        bfs::create_directories(records);
+        const bfs::path target = top.write("tree/d/f", "old", 1500000000);
+        const bfs::path copy = top.write("tree/d/f_20260101_000000", "old", 1500000000);
+        struct ::stat written {};
+        ASSERT_EQ(::lstat(copy.c_str(), &written), 0);
+        const bool without_room = row.after == then::taken_back_without_room
+            || row.after == then::temporary_taken_back_without_room;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Deliberately leaked: no destructor runs in a process that is killed.
+            auto* record = new fs::copy_record(records.string());
+            bool done = row.after != then::temporary_taken_back_without_room
+                || record->add(tree / "d" / ".f.tarvoline-abcd2024", tree);
+            done = done && record->add_old_version(copy, target, fs::file_identity::of(written));
+            test_support::file_size_cap limit;
+            done = done && (!without_room || limit.cap(record->size() + 2));
+            if (row.after == then::taken_back || row.after == then::taken_back_without_room)
+                done = done && record->take_back_old_version();
+            if (row.after == then::temporary_taken_back_without_room)
+                done = done && record->take_back();
+            ::_exit(done ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        const fs::copy_record::leftovers done = fs::copy_record::remove_leftovers(records.string());
+        EXPECT_EQ(done.old_versions_removed.size(), row.removed ? 1u : 0u);
+        EXPECT_EQ(bfs::exists(copy), !row.removed);
+        EXPECT_EQ(temp_folder::read(target), "old");
+        EXPECT_TRUE(records_in(records).empty());
+    }
+}
+
 // Deleted again and again while its process runs: each record written again takes the place of
 // the last, whose file the process no longer holds open.
 TEST(copy_record, a_record_written_again_holds_no_descriptor_of_the_one_it_replaces)
