@@ -82,6 +82,9 @@ void ExportCommand::MakeExporters()
 
 bool ExportCommand::Run()
 {
+    // Tool options may have changed an output file since the last export; each export writes
+    // the file the settings hold as it runs, the way the DB format's dump does.
+    MakeExporters();
     return run_export_command(m_host.command_window(), m_host.command_grid(), m_exporters, m_host.command_archive(),
                               settings_keys::read_text(m_host.command_settings(), settings_keys::export_file("DB")),
                               m_host.command_log());

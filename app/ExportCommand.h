@@ -33,6 +33,8 @@ public:
     // Null for the DB format, and before MakeExporters.
     data::data_exporter* exporter(std::size_t format) const { return m_exporters[format].get(); }
 
+    // Makes the exporters again first, so that every format writes the output file the
+    // settings hold when it runs.
     bool Run();
 
 private:

@@ -184,9 +184,12 @@ void merge_command::merge_table(int direction, data::data_table& table)
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count()
         / 1000000;
-    log_errors(errors);
+    const std::size_t failed = log_errors(errors);
     host_.log_line(std::to_string(table.rows.size()) + " difference(s) merged in " + std::to_string(elapsed)
                    + " millseconds\n");
+    // The line above counts every row handled: a merge whose copies all failed would read as done.
+    if (failed > 0)
+        host_.log_entry(std::to_string(failed) + " of them failed: see the lines above", logger::error);
     // Nothing to move is all of it moved.
     if (total == 0) {
         progress->m_progress_bar.SetPos(static_cast<int>(progress->progress().maximum_position()));
@@ -500,11 +503,15 @@ bool merge_command::keep_old_version(const bfs::path& file, std::string& error, 
     }
 }
 
-void merge_command::log_errors(const std::string& lines)
+std::size_t merge_command::log_errors(const std::string& lines)
 {
+    std::size_t logged = 0;
     std::istringstream text(lines);
     std::string line;
     while (std::getline(text, line))
-        if (!line.empty())
+        if (!line.empty()) {
             host_.log_entry(line, logger::error);
+            ++logged;
+        }
+    return logged;
 }

@@ -12,6 +12,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -110,7 +111,8 @@ private:
                           boost::filesystem::path& old_version /*out*/);
     // The copy from whichever side holds the file, when only one does; 0 when neither.
     static int one_sided_copy(bool main_exists, bool backup_exists);
-    void log_errors(const std::string& lines);
+    // One error line per failed row, as the catalogue gives them; answers how many.
+    std::size_t log_errors(const std::string& lines);
 
     merge_host& host_;
     std::list<file_pair> put_off_;

@@ -6,6 +6,7 @@
 class CTarvolineApp : public CWinApp {
 public:
     CTarvolineApp();
-    // Always FALSE: the program ends when it returns.
+    // Ignores SIGXFSZ before anything is written, then runs the main window. Always FALSE: the
+    // program ends when it returns.
     BOOL InitInstance() override;
 };

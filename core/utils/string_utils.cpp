@@ -88,6 +88,27 @@ bool cut(const std::string& text, const std::string& separator, std::vector<Piec
     return true;
 }
 
+// The length of the UTF-8 form of a C1 control (U+0080 to U+009F) or a bidirectional
+// embedding, override or isolate (U+202A to U+202E, U+2066 to U+2069) at `at`, with its code
+// point; 0 for none. Shown as they are, they end a log line early or turn the rest of it around.
+std::size_t code_point_to_escape(const std::string& text, std::size_t at, unsigned& code_point /*out*/)
+{
+    const auto byte = [&](std::size_t offset) -> unsigned {
+        return at + offset < text.size() ? static_cast<unsigned char>(text[at + offset]) : 0u;
+    };
+    if (byte(0) == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F) {
+        code_point = byte(1);
+        return 2;
+    }
+    const bool embedding = byte(1) == 0x80 && byte(2) >= 0xAA && byte(2) <= 0xAE;
+    const bool isolate = byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9;
+    if (byte(0) == 0xE2 && (embedding || isolate)) {
+        code_point = ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+        return 3;
+    }
+    return 0;
+}
+
 } // namespace
 
 int to_int(const char* text, std::size_t length, int default_value)
@@ -172,12 +193,22 @@ int compare_no_case(const std::string& a, const std::string& b)
 std::string shown_path(const std::string& path)
 {
     const auto plain = [](unsigned char c) { return c >= 0x20 && c != 0x7F && c != '\\'; };
-    if (std::all_of(path.begin(), path.end(), plain))
+    // 0xC2 and 0xE2 lead the only sequences escaped as code points.
+    if (std::all_of(path.begin(), path.end(),
+                    [&](unsigned char c) { return plain(c) && c != 0xC2 && c != 0xE2; }))
         return path;
     static const char digits[] = "0123456789abcdef";
     std::string shown;
     shown.reserve(path.size() + 8);
-    for (const char c : path) {
+    for (std::size_t at = 0; at < path.size();) {
+        unsigned code_point = 0;
+        if (const std::size_t length = code_point_to_escape(path, at, code_point)) {
+            shown += { '\\', 'u', digits[code_point >> 12], digits[(code_point >> 8) & 0xF],
+                       digits[(code_point >> 4) & 0xF], digits[code_point & 0xF] };
+            at += length;
+            continue;
+        }
+        const char c = path[at++];
         const auto byte = static_cast<unsigned char>(c);
         if (plain(byte))
             shown += c;

@@ -58,9 +58,11 @@ struct less_no_case {
     bool operator()(const std::string& a, const std::string& b) const { return compare_no_case(a, b) < 0; }
 };
 
-// A path as an error text or a log line shows it, always on one line: a control character (a
-// byte below 0x20, or 0x7F) as an escape ("\n", "\r", "\t", else "\x1b"), and a backslash as
-// "\\" so that no name can read as another's escape; every other byte, UTF-8 or not, as it is.
+// A path as an error text or a log line shows it, always on one line and in its own order: a
+// control character (a byte below 0x20, or 0x7F) as an escape ("\n", "\r", "\t", else "\x1b"),
+// a C1 control or a bidirectional embedding, override or isolate by its code point ("\u0085",
+// "\u202e"), and a backslash as "\\" so that no name can read as another's escape; every other
+// byte, UTF-8 or not, as it is.
 // Only for showing: the path that reaches the file is never this text.
 std::string shown_path(const std::string& path);
 

@@ -38,14 +38,16 @@ protected:
     static void click(CDialog& dialog, int id) { static_cast<CButton*>(dialog.GetDlgItem(id))->user_clicked(); }
     // Tool options with the first "Unselected BG" row set to `colour`, then OK.
     void choose_unselected_colour(const std::string& colour) { choose_colour("Unselected BG", colour); }
-    void choose_colour(const std::string& label, const std::string& colour)
+    void choose_colour(const std::string& label, const std::string& colour) { choose_option(label, colour); }
+    // Tool options with the rows called `label` set to `value`, then OK.
+    void choose_option(const std::string& label, const std::string& value)
     {
         command_test::modal_answer user([&](CDialog& dialog) {
             auto& shown = dynamic_cast<CPropertyDlg&>(dialog);
             for (int g = 0; g < shown.GroupCount(); ++g)
                 for (int index = 0; index < shown.Group(g)->GetSubItemsCount(); ++index)
                     if (shown.Group(g)->GetSubItem(index)->GetName() == label.c_str())
-                        shown.Group(g)->GetSubItem(index)->user_changed(colour.c_str());
+                        shown.Group(g)->GetSubItem(index)->user_changed(value.c_str());
             click(dialog, IDC_PROPERTIES_OK);
             return IDOK;
         });
@@ -159,6 +161,35 @@ TEST_F(main_window_commands, file_menu_exports_the_grid_saves_the_log_and_loads_
     }
     EXPECT_NE(test_support::temp_folder::read(working_file("saved.txt")).find("4 difference(s) retrieved in "),
               std::string::npos);
+}
+
+TEST_F(main_window_commands, each_export_writes_the_output_file_the_tool_options_hold_when_it_runs)
+{
+    const struct {
+        const char* format;
+        int button;
+        const char* file_at_start;
+    } formats[] = {{"CSV", IDC_EXPORT_CSV, "differences.csv"},
+                   {"XML", IDC_EXPORT_XML, "differences.xml"},
+                   {"EXCEL", IDC_EXPORT_EXCEL, "differences_workbook.xml"},
+                   {"DB", IDC_EXPORT_DB, "catalogue.db"}};
+    for (const auto& format : formats) {
+        // The "Output file" row is the file of the format stored as Tool options opens.
+        choose_option("Format", format.format);
+        const std::string chosen = working_file(std::string("chosen-") + format.format + ".out");
+        choose_option("Output file", chosen);
+        ASSERT_EQ(settings_keys::read_text(window->settings(), settings_keys::export_file(format.format)), chosen);
+        {
+            command_test::modal_answer user([&](CDialog& dialog) {
+                click(dialog, format.button);
+                click(dialog, IDC_EXPORT_EXPORT);
+                return IDOK;
+            });
+            command(ID_EXPORT);
+        }
+        EXPECT_TRUE(bfs::exists(chosen)) << format.format;
+        EXPECT_FALSE(bfs::exists(working_file(format.file_at_start))) << format.format;
+    }
 }
 
 TEST_F(main_window_commands, tools_menu_opens_statistics_and_query_over_the_catalogue)

@@ -5,6 +5,7 @@
 
 #include "app/FilterDialog.h"
 #include "app/SqlQueryDialog.h"
+#include "app/TarvolineApp.h"
 #include "app/settings_keys.h"
 #include "grid/UGGrid.h"
 #include "grid/UGHScroll.h"
@@ -16,6 +17,8 @@
 #include "platform/base/virtual_keys.h"
 
 #include <stdexcept>
+
+#include <signal.h>
 
 namespace keys = settings_keys;
 
@@ -76,6 +79,24 @@ TEST_F(main_window_start, each_version_case_logs_its_own_line_and_stores_only_an
     open();
     EXPECT_TRUE(wait_for_line("Running version 1.0.0.0. Version 2.0.0.0 was running before"));
     EXPECT_EQ(stored(*window, keys::version), "2.0.0.0");
+}
+
+// Under a file-size limit a write past it must fail as "File too large" with a line for its row,
+// not end the program in mid-merge.
+TEST_F(main_window_start, the_program_start_ignores_the_file_size_signal)
+{
+    // An ignored signal stays ignored across exec: start from the default whatever ran the suite.
+    struct ::sigaction as_default {};
+    as_default.sa_handler = SIG_DFL;
+    struct ::sigaction before {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, &as_default, &before), 0);
+
+    CTarvolineApp program;
+    EXPECT_FALSE(program.InitInstance()) << "with no toolkit the main window opens and is cancelled";
+
+    struct ::sigaction after {};
+    ::sigaction(SIGXFSZ, &before, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
 }
 
 TEST_F(main_window_start, the_catalogue_is_a_file_only_when_db_mode_says_file)

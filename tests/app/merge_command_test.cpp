@@ -84,7 +84,8 @@ TEST_F(merge_refusals, a_target_changed_since_the_comparison_is_not_overwritten)
 
     EXPECT_EQ(read(backup_root / "a.txt"), "edited after the comparison");
     EXPECT_EQ(read(backup_root / "new.txt"), "appeared after the comparison");
-    EXPECT_EQ(window.texts(logger::error).size(), 2u);
+    EXPECT_EQ(window.texts(logger::error).size(), 3u);
+    EXPECT_EQ(window.texts(logger::error).back(), "2 of them failed: see the lines above");
     EXPECT_TRUE(window.logged(logger::error, "Not copied to " + (backup_root / "a.txt").string()
                                                  + ": it changed since the comparison"));
 }
@@ -181,9 +182,10 @@ TEST_F(merge_rules, rename_with_the_old_copy_name_taken_leaves_the_target_alone)
     merge.OnMergeRight();
 
     EXPECT_EQ(read(backup_root / "a.txt"), "backup version");
-    ASSERT_EQ(window.texts(logger::error).size(), 1u);
+    ASSERT_EQ(window.texts(logger::error).size(), 2u);
     EXPECT_NE(window.texts(logger::error)[0].find("the name is taken"), std::string::npos);
     EXPECT_NE(window.texts(logger::error)[0].find((backup_root / "a.txt").string()), std::string::npos);
+    EXPECT_EQ(window.texts(logger::error)[1], "1 of them failed: see the lines above");
 }
 
 TEST_F(merge_rules, rename_into_a_read_only_folder_leaves_the_target_alone)
@@ -338,10 +340,48 @@ TEST_F(merge_failures, a_row_that_cannot_be_copied_fails_alone_and_the_compariso
     EXPECT_EQ(read(backup_root / "a.txt"), "a");
     EXPECT_EQ(read(backup_root / "z.txt"), "z");
     EXPECT_EQ(read(backup_root / "blocked"), "in the way");
-    ASSERT_EQ(window.texts(logger::error).size(), 1u);
+    ASSERT_EQ(window.texts(logger::error).size(), 2u);
     EXPECT_NE(window.texts(logger::error)[0].find("blocked"), std::string::npos);
+    EXPECT_EQ(window.texts(logger::error)[1], "1 of them failed: see the lines above");
     EXPECT_EQ(window.comparisons, 2);
     EXPECT_EQ(kinds(), std::vector<std::string>({"BACKUP", "FILE"}));
+}
+
+// The closing line counts every row handled, failed or not: without a count of the failures a
+// merge whose copies all failed reads as done.
+TEST_F(merge_failures, failed_rows_are_counted_in_an_error_line_after_the_closing_line)
+{
+    write_main("a.txt", "a");
+    write_main("blocked/x.txt", "x");
+    write_main("stopped/y.txt", "y");
+    write_backup("blocked", "in the way");
+    write_backup("stopped", "in the way");
+    const auto closing = [this](std::size_t from) {
+        for (std::size_t at = from; at < window.log.size(); ++at)
+            if (window.log[at].type == -1 && window.log[at].text.find(" difference(s) merged in ") != std::string::npos)
+                return at;
+        return window.log.size();
+    };
+
+    merge.OnMergeRight();
+
+    const std::size_t first = closing(0);
+    ASSERT_LT(first + 1, window.log.size());
+    EXPECT_EQ(window.log[first].text.substr(0, window.log[first].text.find(' ')), "5");
+    EXPECT_EQ(window.log[first + 1].type, logger::error);
+    EXPECT_EQ(window.log[first + 1].text, "2 of them failed: see the lines above");
+    EXPECT_EQ(window.texts(logger::error).size(), 3u);
+
+    bfs::remove(backup_root / "blocked");
+    bfs::remove(backup_root / "stopped");
+    const std::size_t second_start = window.log.size();
+    merge.OnMergeRight();
+
+    const std::size_t second = closing(second_start);
+    ASSERT_LT(second, window.log.size());
+    EXPECT_EQ(window.log[second].text.substr(0, window.log[second].text.find(' ')), "2");
+    EXPECT_EQ(read(backup_root / "blocked" / "x.txt"), "x");
+    EXPECT_EQ(window.texts(logger::error).size(), 3u) << "no line for a merge with no failure";
 }
 
 // A name holding a line break would otherwise add lines that read as errors of files that
@@ -358,7 +398,9 @@ TEST_F(merge_failures, each_failed_row_is_one_line_whatever_its_names_hold)
     merge.OnMergeRight();
 
     auto errors = window.texts(logger::error);
-    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors.back(), "2 of them failed: see the lines above");
+    errors.pop_back();
     std::sort(errors.begin(), errors.end());
     const std::string shown = "a\\nUnable to copy secret.txt to public.txt: Permission denied";
     EXPECT_EQ(errors[0], "Not copied: " + main_root.string() + "/" + shown + " is a file and " + backup_root.string()

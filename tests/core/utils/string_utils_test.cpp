@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace su = utils::string_utils;
@@ -253,6 +254,27 @@ TEST(string_utils_compare_no_case, high_bytes_are_negative_and_not_case_mapped)
     // UTF-8 "é" and "É" differ: only 'a'-'z' change case.
     EXPECT_NE(su::compare_no_case("\xc3\xa9", "\xc3\x89"), 0);
     EXPECT_EQ(su::compare_no_case(std::string("a\0b", 3), std::string("A\0B", 3)), 0);
+}
+
+// A right-to-left override in a name would show the rest of its log line reversed, and a C1
+// control ends the line for some viewers.
+TEST(string_utils_shown_path, c1_controls_and_bidirectional_formats_show_as_their_code_points)
+{
+    EXPECT_EQ(su::shown_path("/a/report\xE2\x80\xAE" "fdp.exe"), "/a/report\\u202e" "fdp.exe");
+    EXPECT_EQ(su::shown_path("next\xC2\x85line"), "next\\u0085line");
+    EXPECT_EQ(su::shown_path("\xC2\x80|\xC2\x9F|\x1b\xC2\x9B" "2J"), "\\u0080|\\u009f|\\x1b\\u009b" "2J");
+    const std::vector<std::pair<std::string, std::string>> formats = {
+        {"\xE2\x80\xAA", "\\u202a"}, {"\xE2\x80\xAB", "\\u202b"}, {"\xE2\x80\xAC", "\\u202c"},
+        {"\xE2\x80\xAD", "\\u202d"}, {"\xE2\x80\xAE", "\\u202e"}, {"\xE2\x81\xA6", "\\u2066"},
+        {"\xE2\x81\xA7", "\\u2067"}, {"\xE2\x81\xA8", "\\u2068"}, {"\xE2\x81\xA9", "\\u2069"}};
+    for (const auto& format : formats)
+        EXPECT_EQ(su::shown_path("x" + format.first + "y"), "x" + format.second + "y");
+
+    // Other UTF-8 beside them, and bytes that are no UTF-8, stay as they are.
+    const std::string kept = "caf\xC3\xA9 \xC2\xA0\xE2\x80\xAF\xE2\x82\xAC\xE2\x81\xA5 \x85\xC2 \xE2\x80";
+    EXPECT_EQ(su::shown_path(kept), kept);
+    EXPECT_EQ(su::shown_path("\xC3\xA9\xE2\x80\xAE\xC3\xA9"), "\xC3\xA9\\u202e\xC3\xA9");
+    EXPECT_EQ(su::shown_path("a\nb\\c"), "a\\nb\\\\c");
 }
 
 TEST(string_utils_facet, groups_by_three_only_with_a_separator)
