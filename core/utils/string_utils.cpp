@@ -88,21 +88,26 @@ bool cut(const std::string& text, const std::string& separator, std::vector<Piec
     return true;
 }
 
-// The length of the UTF-8 form of a C1 control (U+0080 to U+009F) or a bidirectional
-// embedding, override or isolate (U+202A to U+202E, U+2066 to U+2069) at `at`, with its code
-// point; 0 for none. Shown as they are, they end a log line early or turn the rest of it around.
+// The length of the UTF-8 form of a C1 control (U+0080 to U+009F), a bidirectional control (U+061C,
+// U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) or a line or paragraph separator (U+2028,
+// U+2029) at `at`, with its code point; 0 for none. Shown as they are, they end a log line early
+// or turn the rest of it around.
 std::size_t code_point_to_escape(const std::string& text, std::size_t at, unsigned& code_point /*out*/)
 {
     const auto byte = [&](std::size_t offset) -> unsigned {
         return at + offset < text.size() ? static_cast<unsigned char>(text[at + offset]) : 0u;
     };
-    if (byte(0) == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F) {
-        code_point = byte(1);
+    const bool c1 = byte(0) == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F;
+    const bool arabic_mark = byte(0) == 0xD8 && byte(1) == 0x9C;
+    if (c1 || arabic_mark) {
+        code_point = ((byte(0) & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
         return 2;
     }
+    const bool marks = byte(1) == 0x80 && (byte(2) == 0x8E || byte(2) == 0x8F);
+    const bool separators = byte(1) == 0x80 && (byte(2) == 0xA8 || byte(2) == 0xA9);
     const bool embedding = byte(1) == 0x80 && byte(2) >= 0xAA && byte(2) <= 0xAE;
     const bool isolate = byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9;
-    if (byte(0) == 0xE2 && (embedding || isolate)) {
+    if (byte(0) == 0xE2 && (marks || separators || embedding || isolate)) {
         code_point = ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
         return 3;
     }
@@ -193,9 +198,9 @@ int compare_no_case(const std::string& a, const std::string& b)
 std::string shown_path(const std::string& path)
 {
     const auto plain = [](unsigned char c) { return c >= 0x20 && c != 0x7F && c != '\\'; };
-    // 0xC2 and 0xE2 lead the only sequences escaped as code points.
+    // 0xC2, 0xD8 and 0xE2 lead the only sequences escaped as code points.
     if (std::all_of(path.begin(), path.end(),
-                    [&](unsigned char c) { return plain(c) && c != 0xC2 && c != 0xE2; }))
+                    [&](unsigned char c) { return plain(c) && c != 0xC2 && c != 0xD8 && c != 0xE2; }))
         return path;
     static const char digits[] = "0123456789abcdef";
     std::string shown;

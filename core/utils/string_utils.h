@@ -60,8 +60,8 @@ struct less_no_case {
 
 // A path as an error text or a log line shows it, always on one line and in its own order: a
 // control character (a byte below 0x20, or 0x7F) as an escape ("\n", "\r", "\t", else "\x1b"),
-// a C1 control or a bidirectional embedding, override or isolate by its code point ("\u0085",
-// "\u202e"), and a backslash as "\\" so that no name can read as another's escape; every other
+// a C1 control, a bidirectional control or a line or paragraph separator by its code point
+// ("\u0085", "\u202e", "\u2028"), and a backslash as "\\" so that no name can read as another's escape; every other
 // byte, UTF-8 or not, as it is.
 // Only for showing: the path that reaches the file is never this text.
 std::string shown_path(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -48,9 +49,20 @@ int spawn(const process_request& request)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
+    // This program ignores the file-size signal for its own writes; a program it starts gets
+    // the signal as it would from a shell.
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0)
+        return ENOMEM;
+    sigset_t as_default;
+    sigemptyset(&as_default);
+    sigaddset(&as_default, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &as_default);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     // posix_spawnp reports a program that cannot be executed (missing, not executable) as
     // its own result, so the caller learns it at once.
-    const int error = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int error = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     if (error != 0)
         return error;
     std::thread([child, on_exit = request.on_exit] {

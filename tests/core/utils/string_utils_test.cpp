@@ -266,12 +266,14 @@ TEST(string_utils_shown_path, c1_controls_and_bidirectional_formats_show_as_thei
     const std::vector<std::pair<std::string, std::string>> formats = {
         {"\xE2\x80\xAA", "\\u202a"}, {"\xE2\x80\xAB", "\\u202b"}, {"\xE2\x80\xAC", "\\u202c"},
         {"\xE2\x80\xAD", "\\u202d"}, {"\xE2\x80\xAE", "\\u202e"}, {"\xE2\x81\xA6", "\\u2066"},
-        {"\xE2\x81\xA7", "\\u2067"}, {"\xE2\x81\xA8", "\\u2068"}, {"\xE2\x81\xA9", "\\u2069"}};
+        {"\xE2\x81\xA7", "\\u2067"}, {"\xE2\x81\xA8", "\\u2068"}, {"\xE2\x81\xA9", "\\u2069"},
+        {"\xD8\x9C", "\\u061c"},     {"\xE2\x80\x8E", "\\u200e"}, {"\xE2\x80\x8F", "\\u200f"},
+        {"\xE2\x80\xA8", "\\u2028"}, {"\xE2\x80\xA9", "\\u2029"}};
     for (const auto& format : formats)
         EXPECT_EQ(su::shown_path("x" + format.first + "y"), "x" + format.second + "y");
 
     // Other UTF-8 beside them, and bytes that are no UTF-8, stay as they are.
-    const std::string kept = "caf\xC3\xA9 \xC2\xA0\xE2\x80\xAF\xE2\x82\xAC\xE2\x81\xA5 \x85\xC2 \xE2\x80";
+    const std::string kept = "caf\xC3\xA9 \xC2\xA0\xE2\x80\xAF\xE2\x82\xAC\xE2\x81\xA5 \xD8\xA7 \x85\xC2 \xE2\x80";
     EXPECT_EQ(su::shown_path(kept), kept);
     EXPECT_EQ(su::shown_path("\xC3\xA9\xE2\x80\xAE\xC3\xA9"), "\xC3\xA9\\u202e\xC3\xA9");
     EXPECT_EQ(su::shown_path("a\nb\\c"), "a\\nb\\\\c");
