@@ -10,11 +10,15 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/mount.h>
 
 namespace catalogue_test {
 
@@ -22,6 +26,34 @@ inline std::string resource(const std::string& name)
 {
     return (boost::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "resources" / name).string();
 }
+
+// A volume of `options` ("size=2m") mounted over `point` while it lives; where none can be (only
+// root mounts one), `why` says so.
+class small_volume {
+public:
+    small_volume(const boost::filesystem::path& point, const char* options) : point_(point)
+    {
+        if (!test_support::running_as_root()) {
+            why = "only root mounts a small volume";
+            return;
+        }
+        boost::filesystem::create_directories(point_);
+        if (::mount("tmpfs", point_.c_str(), "tmpfs", 0, options) != 0)
+            why = std::string("no volume can be mounted here: ") + std::strerror(errno);
+    }
+    ~small_volume()
+    {
+        if (why.empty())
+            ::umount2(point_.c_str(), MNT_DETACH);
+    }
+    small_volume(const small_volume&) = delete;
+    small_volume& operator=(const small_volume&) = delete;
+
+    std::string why;
+
+private:
+    boost::filesystem::path point_;
+};
 
 class catalogue_fixture : public ::testing::Test {
 protected:

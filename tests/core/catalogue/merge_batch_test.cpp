@@ -8,11 +8,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include <cerrno>
-#include <cstring>
-
 #include <grp.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,15 +118,9 @@ TEST_F(merge_batch, more_rows_than_one_batch_holds_are_all_replaced)
 
 TEST_F(merge_batch, nearly_full_backup_volume_replaces_every_file_that_fits_alone)
 {
-    if (!test_support::running_as_root())
-        GTEST_SKIP() << "only root mounts a small volume";
-    bfs::create_directories(backup_root);
-    if (::mount("tmpfs", backup_root.c_str(), "tmpfs", 0, "size=2m") != 0)
-        GTEST_SKIP() << "no volume can be mounted here: " << std::strerror(errno);
-    struct unmount {
-        const bfs::path& point;
-        ~unmount() { ::umount2(point.c_str(), MNT_DETACH); }
-    } mounted { backup_root };
+    const small_volume volume(backup_root, "size=2m");
+    if (!volume.why.empty())
+        GTEST_SKIP() << volume.why;
 
     // 1.5 MB of 2: room for one replacement at a time, not for all of them waiting at once.
     const int files = 15;

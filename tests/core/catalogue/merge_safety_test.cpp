@@ -921,15 +921,9 @@ TEST_F(merge_safety, a_dead_merge_s_record_removes_no_old_version_it_did_not_pla
 // a byte copy of the file not replaced, is still named, and the next comparison removes it.
 TEST_F(merge_safety, a_batch_ended_to_make_room_still_names_the_old_version_of_the_row_that_made_it)
 {
-    if (!test_support::running_as_root())
-        GTEST_SKIP() << "only root mounts a small volume";
-    bfs::create_directories(backup_root);
-    if (::mount("tmpfs", backup_root.c_str(), "tmpfs", 0, "size=1m") != 0)
-        GTEST_SKIP() << "no volume can be mounted here: " << std::strerror(errno);
-    struct unmount {
-        bfs::path point;
-        ~unmount() { ::umount2(point.c_str(), MNT_DETACH); }
-    } mounted { backup_root };
+    const small_volume volume(backup_root, "size=1m");
+    if (!volume.why.empty())
+        GTEST_SKIP() << volume.why;
     const bfs::path settings = folder.path() / "settings";
     keep_record_in(settings);
     // Five files of this size fit, six don't: b's copy fits only once a's old file has gone.
