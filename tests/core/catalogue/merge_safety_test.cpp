@@ -982,7 +982,10 @@ TEST_F(merge_safety, old_versions_take_their_names_on_a_file_system_without_rena
         ASSERT_TRUE(compare()) << error;
         fs::refused_by_file_system = refusal.refused;
         std::vector<std::string> unnamed;
-        fs::on_copy_step = [&](fs::copy_step) {
+        // Looked at on the merging thread: the flushing threads report the flush.
+        fs::on_copy_step = [&](fs::copy_step step) {
+            if (step == fs::copy_step::flushed)
+                return;
             for (const std::string& temporary : unnamed_temporaries(settings))
                 unnamed.push_back(temporary);
         };
