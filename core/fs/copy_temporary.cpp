@@ -12,6 +12,7 @@
 #include <random>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -221,10 +222,30 @@ bool not_supported(int code)
     return code == EINVAL || code == ENOSYS || code == EOPNOTSUPP;
 }
 
+// Takes `name` by a plain rename once it is found free. Processes of this program that share
+// `lock_folder` look and rename one at a time: two merges keeping an old version of one file in
+// the same second never replace each other's. Another program's file made in between can be.
+int rename_if_free(const boost::filesystem::path& temporary, const boost::filesystem::path& name,
+                   const std::string& lock_folder)
+{
+    descriptor lock(lock_folder.empty() ? -1 : ::open(lock_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    while (lock.get() >= 0 && ::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct ::stat taken;
+    if (::lstat(name.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (errno != ENOENT)
+        return -1;
+    report_copy_step(copy_step::name_free);
+    return ::rename(temporary.c_str(), name.c_str());
+}
+
 } // namespace
 
 int put_copy_beside(const boost::filesystem::path& temporary, const boost::filesystem::path& name,
-                    bool& temporary_left)
+                    bool& temporary_left, const std::string& lock_folder)
 {
     temporary_left = false;
     int placed = refused(refused_by_file_system.rename_flags, EINVAL)
@@ -240,14 +261,7 @@ int put_copy_beside(const boost::filesystem::path& temporary, const boost::files
         } else if (errno == EPERM || not_supported(errno)) {
             // Nor links: the whole, flushed copy takes the name by a plain rename the moment it is
             // found free, the only way such a mount allows.
-            struct ::stat taken;
-            if (::lstat(name.c_str(), &taken) == 0) {
-                errno = EEXIST;
-                return -1;
-            }
-            if (errno != ENOENT)
-                return -1;
-            placed = ::rename(temporary.c_str(), name.c_str());
+            placed = rename_if_free(temporary, name, lock_folder);
         }
     }
     if (placed != 0)

@@ -23,8 +23,9 @@ class copy_record;
 // Where a copy through a temporary stands: the temporary has its name, has the source's content
 // (the source not yet looked at again for a change), holds the content and times, is on disk (a
 // replaced file's), has its mark taken off just before its rename, is named in the record with its
-// file (an old version's, just before it takes its name), is in its target's place.
-enum class copy_step { named, read, written, flushed, unmarked, recorded, placed };
+// file (an old version's, just before it takes its name), has found its name free (an old version
+// that takes it by a plain rename), is in its target's place.
+enum class copy_step { named, read, written, flushed, unmarked, recorded, name_free, placed };
 // Called at each step when set: a test stops a copy there as a killed process would, or changes
 // its files there as another program would.
 extern std::function<void(copy_step)> on_copy_step;
@@ -76,10 +77,11 @@ bool unmark_copy_temporary(const boost::filesystem::path& temporary);
 int put_copy_in_place(const boost::filesystem::path& temporary, const boost::filesystem::path& target);
 // Gives a complete, unmarked temporary the name `name`, never one in use, even where the file system
 // has no rename that refuses to replace: a second link then, and where links are refused too, a plain
-// rename right after the name was found free. 0, or -1 with errno (EEXIST for a name taken).
+// rename right after the name was found free, one process at a time among those sharing the folder
+// `lock_folder` (the record of copies in flight's). 0, or -1 with errno (EEXIST for a name taken).
 // `temporary_left` tells that a second link was made but the temporary's own name could not go.
 int put_copy_beside(const boost::filesystem::path& temporary, const boost::filesystem::path& name,
-                    bool& temporary_left /*out*/);
+                    bool& temporary_left /*out*/, const std::string& lock_folder = std::string());
 
 // Removes this program's temporaries directly in `folder`, but those `in_flight` names (a running
 // process's copies); whatever can't be removed stays. Answers how many went.

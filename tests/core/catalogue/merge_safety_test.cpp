@@ -18,6 +18,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -1000,6 +1001,60 @@ TEST_F(merge_safety, old_versions_take_their_names_on_a_file_system_without_rena
         }
         EXPECT_TRUE(temporaries_below(backup_root).empty());
     }
+}
+
+// Two merges keeping an old version of one file in the same second, on such a mount: B tries to
+// place its copy while A has found the name free and not yet taken it. B waits, then finds the
+// name taken; neither copy replaces the other.
+TEST_F(merge_safety, on_a_mount_without_rename_flags_or_links_one_merge_at_a_time_takes_a_name_found_free)
+{
+    const bfs::path settings = folder.path() / "settings";
+    keep_record_in(settings);
+    write_main("d/f", "main", 1600000000);
+    const bfs::path file = write_backup("d/f", "old", 1500000000);
+    ASSERT_TRUE(compare()) << error;
+    const bfs::path copy_of_b = folder.write("backup/d/.f_20260101_000000.tarvoline-bbbbbbbb", "old, B's");
+    fs::refused_by_file_system.rename_flags = true;
+    fs::refused_by_file_system.links = true;
+    // Whether a process waits for a lock, as the kernel lists it.
+    const auto waits_for_a_lock = [](pid_t process) {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);) {
+            if (line.find("->") != std::string::npos && line.find(" " + std::to_string(process) + " ") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    pid_t merge_b = -1;
+    int status_of_b = -1;
+    fs::on_copy_step = [&](fs::copy_step step) {
+        if (step != fs::copy_step::name_free || merge_b >= 0)
+            return;
+        merge_b = ::fork();
+        if (merge_b == 0) {
+            // A process of its own: nothing of A's, its lock on the record's folder included.
+            ::close_range(3, ~0U, 0);
+            bool left = false;
+            const int placed = fs::put_copy_beside(copy_of_b, old_version_of(file), left, settings.string());
+            ::_exit(placed == 0 ? 0 : errno == EEXIST ? 3 : 1);
+        }
+        // A goes on once B has placed its copy or waits for A.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline && ::waitpid(merge_b, &status_of_b, WNOHANG) == 0
+               && !waits_for_a_lock(merge_b))
+            std::this_thread::yield();
+    };
+    EXPECT_TRUE(archive.merge_rows(backup_root.string(), *table, &counters, choose(1), error, keeping_old_versions()))
+        << error;
+    fs::on_copy_step = nullptr;
+    ASSERT_GT(merge_b, 0);
+    if (status_of_b == -1) {
+        ASSERT_EQ(::waitpid(merge_b, &status_of_b, 0), merge_b);
+    }
+    EXPECT_TRUE(WIFEXITED(status_of_b) && WEXITSTATUS(status_of_b) == 3) << "B's copy took a name A had found free";
+    EXPECT_EQ(test_support::temp_folder::read(old_version_of(file)), "old");
+    EXPECT_EQ(test_support::temp_folder::read(copy_of_b), "old, B's");
+    EXPECT_EQ(test_support::temp_folder::read(file), "main");
 }
 
 // The record's folder reached through a link pointed elsewhere during a copy: the record is
