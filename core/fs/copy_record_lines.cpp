@@ -155,11 +155,12 @@ void read_line(const std::string& text, std::size_t start, std::size_t end, reco
     };
     read.identified = false;
     bool known = read.kind == root_line || read.kind == added || read.kind == withdrawn || read.kind == version_of;
-    if (read.kind == folder_line)
+    if (read.kind == folder_line) {
         known = read.identified = identity();
-    // One written before old versions carried their file's identity has the path alone.
-    else if (read.kind == old_version)
+    } else if (read.kind == old_version) {
+        // One written before old versions carried their file's identity has the path alone.
         known = *at == '/' || (read.identified = identity());
+    }
     // A NUL byte is the one byte no path holds: the system would take the text before it for
     // the path, a file the line doesn't name.
     known = known && unescape(at, line_end, read.path) && plain_absolute(read.path)

@@ -91,8 +91,8 @@ bool file_archive::keep_old_version(const bfs::path& file, const bfs::path& copy
     if (to.close() != 0)
         return abandon(true, "cannot write the copy", errno);
     bool temporary_left = false;
-    if (put_copy_beside(temporary, copy, temporary_left, copies_ != nullptr ? copies_->folder() : std::string())
-        != 0) {
+    static const std::string no_record;
+    if (put_copy_beside(temporary, copy, temporary_left, copies_ != nullptr ? copies_->folder() : no_record) != 0) {
         const int placing_code = errno;
         return placing_code == EEXIST ? abandon(true, "the name is taken", 0)
                                       : abandon(true, "cannot create the copy", placing_code);

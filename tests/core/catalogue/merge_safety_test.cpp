@@ -224,6 +224,13 @@ protected:
         };
     }
     static bfs::path old_version_of(const bfs::path& file) { return file.string() + "_20260101_000000"; }
+    // The record kept in `settings`, and d/f, older in the backup than in main: the backup's file.
+    bfs::path one_file_to_replace(const bfs::path& settings)
+    {
+        keep_record_in(settings);
+        write_main("d/f", "main", 1600000000);
+        return write_backup("d/f", "old", 1500000000);
+    }
 
     void TearDown() override
     {
@@ -895,9 +902,7 @@ TEST_F(merge_safety, a_row_that_fails_after_its_old_version_was_kept_takes_it_aw
 TEST_F(merge_safety, a_dead_merge_s_record_removes_no_old_version_it_did_not_place)
 {
     const bfs::path settings = folder.path() / "settings";
-    keep_record_in(settings);
-    write_main("d/f", "main", 1600000000);
-    const bfs::path file = write_backup("d/f", "old", 1500000000);
+    const bfs::path file = one_file_to_replace(settings);
     ASSERT_TRUE(compare()) << error;
     const bfs::path placed_by_a = old_version_of(file);
     ASSERT_TRUE(merge_killed_when(
@@ -1009,9 +1014,7 @@ TEST_F(merge_safety, old_versions_take_their_names_on_a_file_system_without_rena
 TEST_F(merge_safety, on_a_mount_without_rename_flags_or_links_one_merge_at_a_time_takes_a_name_found_free)
 {
     const bfs::path settings = folder.path() / "settings";
-    keep_record_in(settings);
-    write_main("d/f", "main", 1600000000);
-    const bfs::path file = write_backup("d/f", "old", 1500000000);
+    const bfs::path file = one_file_to_replace(settings);
     ASSERT_TRUE(compare()) << error;
     const bfs::path copy_of_b = folder.write("backup/d/.f_20260101_000000.tarvoline-bbbbbbbb", "old, B's");
     fs::refused_by_file_system.rename_flags = true;
